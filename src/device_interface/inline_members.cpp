@@ -1,0 +1,1 @@
+#include "device_interface/export.h"
