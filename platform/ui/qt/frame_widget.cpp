@@ -1,0 +1,91 @@
+#include "platform/ui/qt/frame_widget.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "platform/ui/qt/application.h"
+#include "platform/ui/qt/native_frame.h"
+#include "platform/ui/qt/workspace.h"
+
+namespace ui {
+namespace {
+
+constexpr Qt::WindowFlags kDecorations =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+constexpr int kExposureMilliseconds = 500;
+
+// Releases always pass, so that nothing stays pressed under a window that has just opened.
+bool StartsInput(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseMove || type == QEvent::Wheel || type == QEvent::ContextMenu ||
+         type == QEvent::KeyPress || type == QEvent::InputMethod;
+}
+
+}  // namespace
+
+FrameWidget::FrameWidget(NativeFrame& frame)
+    : QWidget(nullptr, kDecorations | Qt::WindowCloseButtonHint), frame_(frame) {
+  // Without a display, only a screenshot needs the widgets painted.
+  setUpdatesEnabled(OnDisplay());
+  qApp->installEventFilter(this);
+}
+
+void FrameWidget::ShowCloseBox(bool enabled) {
+  // QWidget::setWindowFlags would hide the window.
+  overrideWindowFlags(enabled ? kDecorations | Qt::WindowCloseButtonHint : kDecorations);
+  if (windowHandle()) windowHandle()->setFlags(windowFlags());
+}
+
+void FrameWidget::Present(QWidget* below, bool activate) {
+  setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  create();
+  if (below && below->isVisible()) windowHandle()->setTransientParent(below->windowHandle());
+  show();
+  // Nothing can be painted before then, and the first handler may block for long.
+  const QDeadlineTimer deadline(kExposureMilliseconds);
+  while (OnDisplay() && !windowHandle()->isExposed() && !deadline.hasExpired()) AwaitDisplay(10);
+  if (activate) Activate();
+}
+
+void FrameWidget::Activate() {
+  raise();
+  activateWindow();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool FrameWidget::eventFilter(QObject* receiver, QEvent* event) {
+  if (!StartsInput(event->type()) || !Holds(receiver)) return false;
+  const bool takes_input = frame_.TakesInput();
+  // There may be no window manager to move the keyboard to the window that was clicked.
+  if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
+    const NativeFrame* top = Workspace::Get().Top();
+    QWidget* target = takes_input || !top ? this : top->panel;
+    if (!target->isActiveWindow()) {
+      target->raise();
+      target->activateWindow();
+    }
+  }
+  return !takes_input;
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event) {
+  // A key that is held down must not answer the next window too.
+  if (event->isAutoRepeat()) return;
+  if (event->key() == Qt::Key_Escape) frame_.PostEscape();
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) frame_.PostEnter();
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  frame_.PostClose();
+}
+
+// Unlike isAncestorOf, this reaches into a list that has dropped down.
+bool FrameWidget::Holds(const QObject* object) const {
+  while (object && object != this) object = object->parent();
+  return object != nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+struct NativeFrame;
+
+// The top-level widget of a frame. It turns Enter, Escape and the close box into notices, and keeps
+// input from all its children while the frame takes none.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(NativeFrame& frame);
+
+  void ShowCloseBox(bool enabled);
+  // Shows it above `below`, which may be null, and returns when it is on the screen.
+  void Present(QWidget* below, bool activate);
+  void Activate();
+
+ private:
+  bool eventFilter(QObject* receiver, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  bool Holds(const QObject* object) const;
+
+  NativeFrame& frame_;
+};
+
+}  // namespace ui

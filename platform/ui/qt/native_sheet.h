@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QTabBar>
+#include <string>
+#include <vector>
+
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/qt/native_frame.h"
+
+namespace ui {
+
+struct NativeSheet;
+
+// A page and its sheet know each other until either goes.
+struct NativePage : NativeWindow {
+  explicit NativePage(const DialogTemplate& layout);
+  ~NativePage() override;
+
+  PropertyPage& page() const { return static_cast<PropertyPage&>(*owner); }
+  NativeFrame& Frame() override;
+  // The title of a page is the text of its tab.
+  void SetTitle(const std::string& text) override;
+  void Enable(bool enabled) override { panel->setEnabled(enabled); }
+
+  NativeSheet* sheet = nullptr;
+  std::string tab_text;
+};
+
+// Everything on it has a fixed place, which resizing leaves alone.
+struct NativeSheet : NativeFrame {
+  explicit NativeSheet(const std::string& caption);
+  ~NativeSheet() override;
+
+  void AddPage(NativePage& page);
+  void RemovePage(NativePage& page);
+  bool HasPage(int index) const { return index >= 0 && index < std::ssize(pages); }
+  void ShowTabs();
+
+  void Activate(int index);
+  void ActivateFirst() { Activate(first_); }
+  void SetWizardButtons(unsigned buttons);
+  void PressCancel();
+  void Accept();
+  void Reject();
+
+  void CallDestroy() override;
+  void Release() override;
+
+  std::vector<NativePage*> pages;
+  int active = -1;
+  QRect tab_row;
+  QRect page_area;
+
+ private:
+  void Furnish() override;
+  void GiveFirstFocus() override;
+  NativeWindow* ActivePage() const override { return HasPage(active) ? pages[active] : nullptr; }
+  NativeControl* DefaultButton() const override;
+  void DescribePages(WindowView& view) const override;
+  void Quit() override;
+  void Pressed(int button_id) override;
+
+  bool wizard() const { return type == WindowView::Type::kWizard; }
+  void FurnishSheet(const QSize& page_size);
+  void FurnishWizard(const QSize& page_size);
+  void AddButton(int id, const std::string& text, int right, int top);
+  void Enter(int index);
+  // Returns whether the active page, if there is one, lets itself be left.
+  bool Leave();
+  std::vector<NativePage*> OpenPages() const;
+
+  QTabBar* tabs_ = nullptr;
+  int first_ = 0;
+  unsigned wizard_buttons_ = kBackButton | kNextButton;
+  bool cancel_pressed_ = false;
+};
+
+}  // namespace ui
