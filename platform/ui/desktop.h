@@ -14,14 +14,14 @@ namespace ui {
 struct ControlView {
   Kind kind = Kind::kText;
   int id = kNoId;
-  Rect bounds;
+  Rect bounds;       // In pixels of the top window, also for a control on a page.
   std::string text;  // Of a drop-down list: the selected item's.
   bool visible = false;
   bool enabled = false;
   bool focused = false;
   bool bold = false;
   bool checked = false;  // Of an LED: lit.
-  bool clipped = false;  // Its text does not fit, or it reaches beyond its window.
+  bool clipped = false;  // Visible, and its text does not fit or it reaches beyond its window.
 
   std::vector<std::string> items;  // Of a drop-down list.
   int position = 0;                // Of a list, a progress bar or a trackbar.
@@ -88,7 +88,7 @@ struct SelectTab {
   int index;
 };
 struct Close {};  // The close box.
-struct Quit {};   // The session ends: posts the quit message.
+struct Quit {};   // The user logs off: posts the quit message.
 }  // namespace action
 
 using Action = std::variant<action::Click, action::Choose, action::Type, action::Press,
@@ -101,7 +101,8 @@ class User {
 
   // Asked whenever a modal loop or MessageWaiting finds no message while a modal window is open,
   // after pending painting. When there is no action, a modal loop sleeps on the clock until the
-  // next timer is due, or for 100 ms where there is none.
+  // next timer is due, or for 100 ms where there is none. An action takes no time. There is also a
+  // turn after every timer tick, and none while the top window has been ended.
   virtual std::optional<Action> Act(const WindowView& top) = 0;
 };
 

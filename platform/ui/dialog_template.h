@@ -57,7 +57,7 @@ struct ControlTemplate {
 };
 
 // A dialog unit is a quarter of the bold dialog font's average character width, and an eighth of
-// its line height. Controls take the focus in the order of the list.
+// its padded line height: about 2 pixels by 1.9. Controls take the focus in the order of the list.
 struct DialogTemplate {
   int id = 0;
   std::string caption = {};

@@ -17,7 +17,8 @@ bool OnIdle(int count);
 // at once too.
 void PostQuit();
 
-// Lets dialogs create the hosted display controls that their templates name.
+// Lets dialogs create the hosted display controls that their templates name; until then
+// opening such a dialog throws.
 void EnableControlContainer();
 
 }  // namespace ui

@@ -25,7 +25,7 @@ class PropertyPage : public Window {
  protected:
   enum class Move { kOnePage, kStay };
 
-  // The default sends the data to the controls.
+  // The default sends the data to the controls. The page is entered whatever it returns.
   virtual bool OnSetActive();
   // The default takes the data from the controls. Returning false keeps the page active.
   virtual bool OnKillActive();
@@ -63,7 +63,8 @@ class PropertySheet : public Window {
   PropertyPage* ActivePage() const;
   // Leaves the active page and enters this one before it returns.
   void SetActivePage(int index);
-  // Posts a press of the Cancel button. No timer fires before it is handled.
+  // Posts a press of the Cancel button. No timer fires before it is handled, and it prevails over
+  // an OK or Finish whose handler pressed it.
   void PressCancel();
   // WizardButton flags, which last until they are set again. Finish takes the place of Next.
   void SetWizardButtons(unsigned buttons);

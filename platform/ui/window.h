@@ -109,7 +109,7 @@ class Dialog : public Window {
   // Runs the dialog until it is ended, and returns the result. A quit message ends it with kCancel.
   int DoModal();
   // Takes effect when the running handler has returned; until then the controls stay. The first
-  // result counts.
+  // result counts, and the dialog gets no more input or ticks.
   void EndDialog(int result);
 
   // Opens the dialog as a tool window beside the modal ones, which never disable it, and returns at

@@ -3,11 +3,16 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
 #include "platform/ui/qt/look.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace ui {
 namespace {
@@ -30,12 +35,19 @@ void PrepareEnvironment() {
   qputenv("QT_IM_MODULE", on_display ? "compose" : "none");
   qputenv("QT_XCB_GL_INTEGRATION", "none");
   qputenv("QT_NO_GLIB", "1");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   if (!on_display) {
-    for (const char* name : {"DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
-      qunsetenv(name);
-    }
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) qunsetenv(name);
   }
   QApplication::setDesktopSettingsAware(false);
+}
+
+// Fontconfig loses a few hundred bytes while it reads its configuration, once in a process.
+void LoadFonts() {
+#ifdef __SANITIZE_ADDRESS__
+  const __lsan::ScopedDisabler not_our_leak;
+#endif
+  QFontDatabase::families();
 }
 
 QPalette DialogPalette() {
@@ -61,6 +73,7 @@ void StartApplication(Desktop::Screen screen) {
   static char* arguments[] = {name, nullptr};
   static int argument_count = 1;
   application = new QApplication(argument_count, arguments);
+  LoadFonts();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setPalette(DialogPalette());

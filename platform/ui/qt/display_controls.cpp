@@ -18,7 +18,7 @@ namespace ui {
 namespace {
 
 constexpr int kBackColor = -501;
-constexpr Color kGreen = Rgb(0, 128, 0);
+constexpr Color kNoReading = Rgb(96, 96, 96);  // A green bar would claim a success.
 constexpr Color kBlack = Rgb(0, 0, 0);
 constexpr int kPadding = 4;
 
@@ -111,7 +111,7 @@ class BarMeter : public DisplayControl {
                         {kTickColor, kBlack},
                         {kEdgeColor, kBlack},
                         {kZeroColor, kBlack}}),
-        bar_(widget, {{kBarColor, kGreen}, {kValue, 0.0f}}) {
+        bar_(widget, {{kBarColor, kNoReading}, {kValue, 0.0f}}) {
     properties_.Add(kScale, &scale_);
     properties_.Add(kBar, &bar_);
   }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "platform/ui/qt/application.h"
+#include "platform/ui/qt/look.h"
 #include "platform/ui/qt/native_frame.h"
 #include "platform/ui/qt/workspace.h"
 
@@ -56,18 +57,18 @@ void FrameWidget::Activate() {
 }
 
 bool FrameWidget::eventFilter(QObject* receiver, QEvent* event) {
-  if (!StartsInput(event->type()) || !Holds(receiver)) return false;
-  const bool takes_input = frame_.TakesInput();
-  // There may be no window manager to move the keyboard to the window that was clicked.
-  if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
-    const NativeFrame* top = Workspace::Get().Top();
-    QWidget* target = takes_input || !top ? this : top->panel;
-    if (!target->isActiveWindow()) {
-      target->raise();
-      target->activateWindow();
-    }
+  if (event->type() == QEvent::WindowActivate && receiver == this && frame_.Covered()) {
+    Workspace::Get().Top()->panel->activateWindow();  // The keyboard stays with the top window.
   }
-  return !takes_input;
+  // A click is stopped at the window already, before Qt moves the focus to the widget under it.
+  return StartsInput(event->type()) && (receiver == windowHandle() || Holds(receiver)) &&
+         !frame_.TakesInput();
+}
+
+// Sets it off from the window below where no window manager draws a border.
+void FrameWidget::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  PaintOutline(painter, rect());
 }
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) {

@@ -19,6 +19,7 @@ class FrameWidget : public QWidget {
 
  private:
   bool eventFilter(QObject* receiver, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -22,6 +22,10 @@ QSizeF DialogUnit() {
   return unit;
 }
 
+bool Fits(const QSize& size, const QSize& room) {
+  return size.isEmpty() || (size.width() <= room.width() && size.height() <= room.height());
+}
+
 }  // namespace
 
 QFont DialogFont(bool bold) {
@@ -51,9 +55,17 @@ QSize WrappedSize(const QFont& font, const std::string& text, int width) {
       .size();
 }
 
+bool FitsWrapped(const QFont& font, const std::string& text, const QSize& room) {
+  return Fits(WrappedSize(font, text, room.width()), room);
+}
+
 bool FitsOneLine(const QFont& font, const std::string& text, const QSize& room) {
-  const QSize size = WrappedSize(font, text, QWIDGETSIZE_MAX);
-  return size.isEmpty() || (size.width() <= room.width() && size.height() <= room.height());
+  return Fits(WrappedSize(font, text, QWIDGETSIZE_MAX), room);
+}
+
+void PaintOutline(QPainter& painter, const QRect& area) {
+  painter.setPen(ToQColor(kButtonFace).darker(140));
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
 Canvas::Canvas(QWidget* parent, Paint paint) : QWidget(parent), paint_(std::move(paint)) {

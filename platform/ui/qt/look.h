@@ -36,7 +36,10 @@ QSize PixelsToUnits(const QSize& pixels);
 
 // The room that `text` takes when it is wrapped at words to `width`. Trailing blanks take none.
 QSize WrappedSize(const QFont& font, const std::string& text, int width);
+bool FitsWrapped(const QFont& font, const std::string& text, const QSize& room);
 bool FitsOneLine(const QFont& font, const std::string& text, const QSize& room);
+
+void PaintOutline(QPainter& painter, const QRect& area);
 
 // A widget that a function paints and that takes no input.
 class Canvas : public QWidget {

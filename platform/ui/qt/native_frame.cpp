@@ -154,11 +154,15 @@ void NativeFrame::Deliver(const MessageQueue::Handler& handler) {
     const auto returned = qScopeGuard([this] { --running_handlers_; });
     handler();
   }
-  if (!modal_ && ended() && running_handlers_ == 0) Close();
+  if (!modal_ && ended() && running_handlers_ == 0) {
+    Workspace::Get().queue.Forget(*this);  // Its OnDestroy may pump messages.
+    Close();
+  }
 }
 
-bool NativeFrame::TakesInput() const {
-  return enabled_ && !ended() && (!modal_ || Workspace::Get().Top() == this);
+bool NativeFrame::Covered() const {
+  const NativeFrame* top = Workspace::Get().Top();
+  return modal_ && top && top != this;
 }
 
 void NativeFrame::PostEnter() {

@@ -29,7 +29,9 @@ struct NativeFrame : NativeWindow {
 
   // Runs the handler of a message for this window or one of its pages.
   void Deliver(const MessageQueue::Handler& handler);
-  bool TakesInput() const;
+  // Whether it is modal and another modal window stands above it.
+  bool Covered() const;
+  bool TakesInput() const { return enabled_ && !ended() && !Covered(); }
   void PostEnter();
   void PostEscape();
   void PostClose();

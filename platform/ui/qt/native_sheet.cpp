@@ -17,11 +17,6 @@ constexpr QSize kButtonSize(80, 26);
 constexpr int kButtonPitch = kButtonSize.width() + kGap;
 constexpr QSize kSmallestPage(3 * kButtonPitch, 60);
 
-void PaintPane(QPainter& painter, const QRect& area) {
-  painter.setPen(ToQColor(kButtonFace).darker(140));
-  painter.drawRect(area.adjusted(0, 0, -1, -1));
-}
-
 }  // namespace
 
 NativePage::NativePage(const DialogTemplate& layout)
@@ -85,7 +80,7 @@ void NativeSheet::FurnishSheet(const QSize& page_size) {
                    page_size + 2 * QSize(kPaneEdge, kPaneEdge));
   tab_row = QRect(kMargin, kMargin, pane.width(), kTabRowHeight);
   page_area = QRect(pane.topLeft() + QPoint(kPaneEdge, kPaneEdge), page_size);
-  (new Canvas(panel, PaintPane))->setGeometry(pane);
+  (new Canvas(panel, PaintOutline))->setGeometry(pane);
 
   tabs_ = new QTabBar(panel);
   tabs_->setGeometry(tab_row);

@@ -40,9 +40,7 @@ TextControl::TextControl(NativeWindow& window, const ControlTemplate& layout)
 void TextControl::ShowText() { static_cast<QLabel*>(widget)->setText(ToQt(text)); }
 
 bool TextControl::TextFits() const {
-  const QSize room = widget->contentsRect().size();
-  const QSize size = WrappedSize(widget->font(), text, room.width());
-  return size.isEmpty() || (size.width() <= room.width() && size.height() <= room.height());
+  return FitsWrapped(widget->font(), text, widget->contentsRect().size());
 }
 
 PictureControl::PictureControl(NativeWindow& window, const ControlTemplate& layout)
