@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "host/procedure.h"
+
+namespace host {
+
+struct SessionOptions {
+  // A person works at the display, in real time. Otherwise the technician does, on a virtual clock.
+  bool attended = false;
+  std::ostream* narration = nullptr;
+  std::string screenshot_folder = {};
+  // For tests: what the technician does before the usual routine, and who interferes with it.
+  sim::Routine script = {};
+  sim::Meddler meddler = {};
+};
+
+struct Session {
+  Transcript transcript;
+  double board_seconds = 0;
+  bool finished_script = true;
+  bool endless = false;  // The technician had to end it.
+};
+
+// Makes one call into the library, with the board plugged in and somebody at the screen.
+Session RunSession(sim::Board& board, const LibraryCall& call, const sim::Routine& routine,
+                   const SessionOptions& options = {});
+
+enum class Verdict { kPass, kFail, kCancelled };
+
+struct Report : Session {
+  Outcome outcome = Outcome::kCancelled;
+  // A pass needs the library to have stated a success, the board to be within its limit after a
+  // power cycle, and every text to have fitted its control.
+  Verdict verdict = Verdict::kFail;
+  double error_before = 0;
+  double error_after = 0;
+  double limit = 0;
+};
+
+// Runs the procedure on the board as it is, and judges the board by its own truth.
+Report Calibrate(const Procedure& procedure, sim::Board& board, const SessionOptions& options = {});
+
+// Calibrates the input first where the procedure relies on it. Returns whether the board is ready.
+bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions& options = {});
+
+// "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"
+std::string Summary(const Procedure& procedure, const Report& report);
+
+}  // namespace host

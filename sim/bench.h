@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace sim {
+
+// A connector pin, by the number or name printed beside it.
+using Pin = std::string;
+
+enum class Unit { kVolts, kMilliamps };
+
+// What is connected to a board from outside, and how its switches stand. The technician sets it up;
+// the board only looks at it.
+class Bench {
+ public:
+  // The one precision source. Applying it somewhere takes it away from where it was.
+  void Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
+  // What the source gives between two pins. Nothing unless its leads are on exactly those.
+  std::optional<double> Source(Unit unit, const Pin& plus, const Pin& ground) const;
+
+  // Wires have no direction, and stay until they are removed.
+  void Connect(const Pin& one, const Pin& other);
+  void Disconnect(const Pin& one, const Pin& other);
+  bool Connected(const Pin& one, const Pin& other) const;
+
+  // Positions by the switch's label. A board enters the switches that it has.
+  std::map<std::string, int> switches;
+
+ private:
+  double value_ = 0;
+  Unit unit_ = Unit::kVolts;
+  Pin plus_;
+  Pin ground_;
+  std::set<std::pair<Pin, Pin>> wires_;
+};
+
+}  // namespace sim

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/tov_node/node.h"
+#include "sim/bench.h"
+
+namespace sim {
+
+// A part of a board that is calibrated by itself, numbered as the host numbers it.
+enum class Section { kOutput = 0, kInput = 1, kTemperature = 2, kTemperatureVoltage = 3 };
+
+// The faults that many kinds of board can have. A board offers others through its own members.
+enum class Fault {
+  kDeadConverter,     // Its readings do not follow the input.
+  kStuckBusy,         // A conversion, a memory access or the device's own calibration never ends.
+  kTrimOutOfReach,    // An error larger than the trims or the coefficients can take out.
+  kErasedReferences,  // The stored reference values read as all ones.
+  kWriteProtected,    // The calibration memory keeps what it holds.
+  kLooseWire,         // A wire that the technician connects makes no contact.
+};
+
+// A simulated board, as the host, the technician and the judge see it. The library sees only its
+// node and what lies behind that.
+class Board {
+ public:
+  virtual ~Board() = default;
+
+  // For the host.
+
+  virtual tov_node::Node& node() = 0;
+  // Does `work` with the board on the machine's buses.
+  virtual void WhilePluggedIn(const std::function<void()>& work) { work(); }
+
+  // For the technician.
+
+  Bench& bench() { return bench_; }
+  const Bench& bench() const { return bench_; }
+  // Turns the node's pot with this index, clockwise for a positive number of steps. Returns the
+  // steps taken, which are fewer at an end stop.
+  virtual int TurnPot(unsigned /*index*/, int /*steps*/) { return 0; }
+  // What a meter between two pins shows.
+  virtual double Measure(Unit /*unit*/, const Pin& /*plus*/, const Pin& /*minus*/) { return 0; }
+
+  // For the judge.
+
+  // The largest error anywhere in the section, from the hidden truth: in counts, or in degrees for
+  // a temperature.
+  virtual double WorstError(Section section) const = 0;
+  virtual double Limit(Section section) const = 0;
+  // Loses everything but what was stored.
+  virtual void PowerCycle() {}
+  // The contents of the calibration memory.
+  virtual std::vector<std::uint8_t> Stored() const { return {}; }
+
+  // For tests.
+
+  // Returns false, changing nothing, where this board cannot have the fault.
+  virtual bool Inject(Fault /*fault*/) { return false; }
+  // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the
+  // driver that are able to report a failure.
+  void FailCall(int n) { failing_call_ = calls_ + n; }
+  int calls() const { return calls_; }
+
+ protected:
+  // To be asked once in each such call.
+  bool CallFails() { return ++calls_ == failing_call_; }
+
+ private:
+  Bench bench_;
+  int calls_ = 0;
+  int failing_call_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,84 @@
+#include "framework/auto_cal_page.h"
+
+#include <utility>
+
+#include "framework/bold_font.h"
+#include "platform/system/clock.h"
+#include "resources/templates.h"
+
+namespace {
+
+constexpr unsigned kStartTimer = 1;
+constexpr std::uint32_t kQuickStartMs = 500;
+
+}  // namespace
+
+dqAutoCalPropertyPage::dqAutoCalPropertyPage(const dqComponentNode* node, int template_id,
+                                             std::string caption)
+    : ui::Dialog(resources::Template(template_id)), Node(node), caption_(std::move(caption)) {}
+
+void dqAutoCalPropertyPage::WaitMs(std::uint32_t milliseconds) {
+  constexpr std::uint64_t kStepsBetweenLooks = 1000;
+  sys::Clock& clock = sys::Use<sys::Clock>();
+  // The difference stays right when the tick count wraps.
+  for (const std::uint32_t start = clock.TickCount(); clock.TickCount() - start < milliseconds;) {
+    clock.Spin(kStepsBetweenLooks);
+  }
+}
+
+bool dqAutoCalPropertyPage::OnInitDialog() {
+  const bool result = ui::Dialog::OnInitDialog();
+  SetBoldFont(*this, {kStatusText, ui::kOk, ui::kCancel});
+  SetTitle(caption_);
+  const ui::ProgressBar progress = GetProgressCtrl();
+  progress.SetRange(0, 100);
+  progress.SetStep(5);
+  progress.SetPosition(0);
+  Offer(ui::kOk, false);
+  Offer(ui::kCancel, false);
+  SetTimer(kStartTimer, Node->ShowCalibrationDialogs() ? first_tick_delay_ms_ : kQuickStartMs);
+  return result;
+}
+
+void dqAutoCalPropertyPage::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(kStatusText, status_text_);
+}
+
+void dqAutoCalPropertyPage::OnTimer(unsigned id) {
+  // A run started underneath the quit question could not hear the answer until it had stored.
+  if (id != kStartTimer || asking_) return;
+  KillTimer(kStartTimer);
+  Calibrate();
+}
+
+void dqAutoCalPropertyPage::OnOK() {
+  aborted_ = true;
+  ui::Dialog::OnOK();
+}
+
+void dqAutoCalPropertyPage::OnCancel() {
+  if (!finished_) {
+    asking_ = true;
+    const int answer =
+        ShowMessage("    Calibration in Progress...        \n\n    Do you wish to quit?", {},
+                    ui::Buttons::kYesNo, ui::Icon::kExclamation);
+    asking_ = false;
+    if (answer != ui::kYes) return;
+  }
+  aborted_ = true;
+  ui::Dialog::OnCancel();
+}
+
+void dqAutoCalPropertyPage::ShowCancel() { Offer(ui::kCancel, true); }
+
+void dqAutoCalPropertyPage::Finish() {
+  Offer(ui::kCancel, false);
+  Offer(ui::kOk, true);
+  finished_ = true;
+  Item(ui::kOk).Focus();
+}
+
+void dqAutoCalPropertyPage::Offer(int button, bool offered) {
+  Item(button).Show(offered);
+  Item(button).Enable(offered);
+}

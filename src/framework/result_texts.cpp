@@ -1,0 +1,26 @@
+#include "framework/result_texts.h"
+
+const char* FailureText(std::int32_t result) {
+  switch (result & 0xFF) {
+    case kMaxBipolarOffset:
+      return "Max bipolar offset code reached.";
+    case kMinBipolarOffset:
+      return "Min bipolar offset code reached.";
+    case kMaxBipolarGain:
+      return "Max bipolar gain code reached.";
+    case kMinBipolarGain:
+      return "Min bipolar gain code reached.";
+    case kMaxUnipolarOffset:
+      return "Max unipolar offset code reached.";
+    case kMinUnipolarOffset:
+      return "Min unipolar offset code reached.";
+    case kMaxUnipolarGain:
+      return "Max unipolar gain code reached.";
+    case kMinUnipolarGain:
+      return "Min unipolar gain code reached.";
+    case kStoreFailed:
+      return "Error in writing cal factors to NvRAM.";
+    default:
+      return kNoConvergenceText;
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// Why a step of an automatic calibration failed: the low byte of its result. The bytes above tell
+// where. Which end of a trim gives which reason of a pair depends on how the trim is wired.
+enum CalReason : std::int32_t {
+  kCalOk = 0,
+  kMaxBipolarOffset = 2,
+  kMinBipolarOffset = 3,
+  kMaxBipolarGain = 4,
+  kMinBipolarGain = 5,
+  kMaxUnipolarOffset = 6,
+  kMinUnipolarOffset = 7,
+  kMaxUnipolarGain = 8,
+  kMinUnipolarGain = 9,
+  kStoreFailed = 10,
+};
+
+inline constexpr char kSuccessText[] =
+    "Calibration Complete...\n\n"
+    "All programs that use the Kestrel Library "
+    "will now automatically apply the calibration.";
+inline constexpr char kIncompleteText[] = "Calibration Incomplete...";
+inline constexpr char kNoConvergenceText[] = "Cal did not converge!";
+
+// The text for a result's low byte. Any reason without one of its own did not converge.
+const char* FailureText(std::int32_t result);

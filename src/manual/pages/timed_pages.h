@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "device_interface/board.h"
+#include "framework/cal_property_page.h"
+
+// A trim page that makes its pot blink. Its timer runs only while it is the active page.
+class BlinkingPage : public dqCalPropertyPage {
+ public:
+  static constexpr std::uint32_t kUsualPeriodMs = 350;
+
+  BlinkingPage(const dqComponentNode* node, int template_id, const char* title, unsigned scale,
+               std::uint32_t period_ms = kUsualPeriodMs);
+
+ protected:
+  static constexpr unsigned kTimer = 1;
+
+  bool OnSetActive() override;
+  bool OnKillActive() override;
+  void OnOK() override { KillTimer(kTimer); }
+  void OnCancel() override { KillTimer(kTimer); }
+  void OnTimer(unsigned id) override;
+
+ private:
+  std::uint32_t period_ms_;
+};
+
+// A trim page that also reads the board on every tick. A read error shows the device library's
+// message once and cancels the sheet.
+class ReadingPage : public BlinkingPage {
+ public:
+  using BlinkingPage::BlinkingPage;
+
+ protected:
+  void OnTimer(unsigned id) override;
+
+  virtual dqBoard& BoardToRead() const { return *Node->Board(); }
+  // Whether the board's last operation failed. If so, the timer has been stopped and the user told.
+  bool ReportReadError();
+  // The mean of `samples` conversions, in single precision. Nothing after a reported error.
+  std::optional<float> Average(unsigned channel, unsigned range, unsigned samples);
+};

@@ -1,0 +1,103 @@
+#include "host/command_line.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/runs.h"
+
+namespace {
+
+using testing::HasSubstr;
+using Arguments = std::vector<std::string>;
+
+struct Result {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+Result Tovcal(const Arguments& arguments) {
+  std::ostringstream output;
+  std::ostringstream errors;
+  const int status = host::RunCommand(arguments, output, errors);
+  return {status, output.str(), errors.str()};
+}
+
+Result CalibrateUlvaskA(const Arguments& options) {
+  Arguments arguments = {"calibrate", "UlvaskA", "input", "--unattended"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return Tovcal(arguments);
+}
+
+TEST(CommandLine, AnswersWrongUseWithOneLineAndStatus2) {
+  const std::pair<Result, const char*> cases[] = {
+      {Tovcal({}), "expected"},
+      {Tovcal({"list", "all"}), "expected"},
+      {Tovcal({"calibrate", "UlvaskA"}), "a MODEL and a SECTION"},
+      {Tovcal({"calibrate", "UlvaskZ", "input"}), "unknown model 'UlvaskZ'"},
+      {Tovcal({"calibrate", "UlvaskA", "output"}), "no section 'output'"},
+      {CalibrateUlvaskA({"--fast"}), "unknown option"},
+      {CalibrateUlvaskA({"--seed"}), "needs a value"},
+      {CalibrateUlvaskA({"--seed", "-1"}), "whole number"},
+      {CalibrateUlvaskA({"--seed", "7x"}), "whole number"},
+      {CalibrateUlvaskA({"--seed", "4294967296"}), "whole number"},
+      {CalibrateUlvaskA({"--adc-file", "/no/such/file"}), "cannot read"},
+      {CalibrateUlvaskA({"--vref-file", "/"}), "cannot read"},
+      {CalibrateUlvaskA({"--trace", "/no/such/file"}), "cannot write"},
+      {CalibrateUlvaskA({"--screenshots", "/dev/null/pictures"}), "cannot make"},
+  };
+  for (const auto& [result, complaint] : cases) {
+    EXPECT_EQ(result.status, 2) << complaint;
+    EXPECT_THAT(result.errors, HasSubstr(complaint));
+    EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << complaint;
+    EXPECT_EQ(result.output, "") << complaint;
+  }
+}
+
+TEST(CommandLine, ListsOneRowForEachProcedure) {
+  const Result list = Tovcal({"list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(std::ranges::count(list.output, '\n'), std::ssize(host::Procedures()));
+  EXPECT_THAT(list.output, testing::ContainsRegex("UlvaskA +input +trim"));
+}
+
+TEST(CommandLine, TellsWhatTheDialogsSayAndEndsWithTheVerdict) {
+  const Result run = CalibrateUlvaskA({"--seed", "5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.output, HasSubstr("Apply -4.9878 volts to pin 37."));
+  EXPECT_THAT(run.output, testing::ContainsRegex("\nUlvaskA input: PASS, worst error [0-9.]+ -> "
+                                                 "[0-9.]+ counts, [0-9.]+ s of board time\n$"));
+  EXPECT_EQ(CalibrateUlvaskA({"--seed", "5"}).output, run.output);
+  EXPECT_NE(CalibrateUlvaskA({"--seed", "6"}).output, run.output);
+}
+
+TEST(CommandLine, SavesAPictureOfEveryPage) {
+  const test::TemporaryFile unique;
+  const std::filesystem::path folder = unique.path() + ".pictures";
+  CalibrateUlvaskA({"--screenshots", folder});
+  EXPECT_TRUE(std::filesystem::exists(folder / "001-136.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "002-136.png"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Verdict, AStatedSuccessIsNoPassWhileTheBoardIsWrong) {
+  host::Procedure careless = test::ProcedureOf("UlvaskA");
+  careless.technician = sim::AcceptEverything;
+  const host::Report report = host::Calibrate(careless, *careless.make_board(1));
+  EXPECT_EQ(report.outcome, host::Outcome::kCompleted);
+  EXPECT_EQ(report.verdict, host::Verdict::kFail);
+}
+
+TEST(Verdict, ARightBoardIsNoPassAfterACancel) {
+  const host::Procedure& procedure = test::ProcedureOf("UlvaskA");
+  const auto board = procedure.make_board(1);
+  ASSERT_EQ(host::Calibrate(procedure, *board).verdict, host::Verdict::kPass);
+  const auto cancel = [](sim::Technician& user) { user.Click(ui::kCancel); };
+  EXPECT_EQ(host::Calibrate(procedure, *board, {.script = cancel}).verdict,
+            host::Verdict::kCancelled);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+namespace test {
+
+enum class Cell {
+  kCancelOrQuit,
+  kFailedCall,
+  kDeadConverter,
+  kStuckBusy,
+  kTrimOutOfReach,
+  kErasedReferences,
+  kWriteProtected,
+  kLooseWire,
+};
+
+enum class Gap {
+  kUnseen,          // The library has no means to see the fault, and states a success.
+  kStoresAsItGoes,  // What was stored before the run ended stays.
+};
+
+struct KnownGap {
+  const char* procedures;  // A regular expression for names such as "GlumarB input".
+  std::vector<Cell> cells;
+  Gap gap;
+  const char* reason;
+};
+
+// The cells of the fault matrix in which the library cannot keep its promises. The README lists
+// each of them.
+std::vector<KnownGap> KnownGaps();
+
+}  // namespace test

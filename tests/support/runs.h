@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/session.h"
+
+namespace test {
+
+// The procedure that `tovcal list` names so. Throws where there is none.
+const host::Procedure& ProcedureOf(const std::string& model,
+                                   sim::Section section = sim::Section::kInput);
+
+// A board off the shelf, with its input calibrated where the procedure relies on that.
+std::unique_ptr<sim::Board> ReadyBoard(const host::Procedure& procedure, std::uint32_t seed = 1);
+
+// Makes a call into the library while `script` plays the user; whatever is still open after that is
+// closed with OK. Expects the script to reach its end and every text to fit.
+host::Transcript Drive(sim::Board& board, const host::LibraryCall& call,
+                       const sim::Routine& script = {});
+
+// Ends an automatic run from outside at its `step`th pause between steps, counted from 0.
+// `happened` tells whether the run got that far.
+enum class Interruption { kCancel, kQuit };
+sim::Meddler Interrupt(Interruption how, int step, bool& happened);
+
+// A file that lasts for a scope.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& contents = {});
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  void Write(const std::string& contents) const;
+  std::string Read() const;
+
+ private:
+  std::string path_;
+};
+
+// Registers a file of calibration values for a scope, as the host would.
+template <class Updater>
+class RegisteredFile : public TemporaryFile {
+ public:
+  explicit RegisteredFile(const std::string& contents) : TemporaryFile(contents) {
+    Updater{path()};
+  }
+  ~RegisteredFile() { Updater{std::string()}; }
+};
+
+// For tests that take a procedure as their parameter.
+std::vector<const host::Procedure*> AllProcedures();
+std::vector<const host::Procedure*> AutomaticProcedures();
+std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info);
+
+}  // namespace test
