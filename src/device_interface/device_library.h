@@ -60,6 +60,8 @@ constexpr int kBip1_67Volts = 11;
 constexpr int kBip0_25Volts = 12;
 constexpr int kBip0_2Volts = 13;
 constexpr int kBip2Volts = 14;
+constexpr int kBip20Volts = 15;
+constexpr int kBip4Volts = 16;
 constexpr int kUni10Volts = 100;
 constexpr int kUni5Volts = 101;
 constexpr int kUni2_5Volts = 102;
@@ -73,6 +75,7 @@ constexpr int kUni0_5Volts = 110;
 constexpr int kUni0_25Volts = 111;
 constexpr int kUni0_2Volts = 112;
 constexpr int kUni0_05Volts = 113;
+constexpr int kUni4Volts = 114;
 constexpr int k4To20Milliamps = 200;
 constexpr int k0To20Milliamps = 204;
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+// The non-volatile memory of a USB or network device. It starts erased, and holds its values
+// little-endian.
+class ByteMemory {
+ public:
+  enum class Writes {
+    kHold,
+    kAreRefused,    // The device reports it.
+    kAreIgnored,    // Acknowledged, and the old contents stay.
+    kAreCorrupted,  // Acknowledged, and a bit of the last byte is wrong.
+  };
+
+  explicit ByteMemory(int size) : bytes_(size, kErased) {}
+
+  // From the host. False where the transfer is refused or lies beyond the memory.
+  bool Read(int address, std::uint8_t* bytes, int count) const;
+  bool Write(int address, const std::uint8_t* bytes, int count);
+
+  // From inside the device, and at the factory.
+  std::uint16_t Word(int address) const;
+  float Float(int address) const;
+  void PutWord(int address, std::uint16_t value);
+  void PutFloat(int address, float value);
+  void PutBytes(int address, const std::vector<std::uint8_t>& bytes);
+  void Erase(int address, int count);
+  std::vector<std::uint8_t> Bytes(int address, int count) const;
+  const std::vector<std::uint8_t>& contents() const { return bytes_; }
+
+  Writes writes = Writes::kHold;
+
+ private:
+  static constexpr std::uint8_t kErased = 0xFF;
+
+  bool Holds(int address, int count) const;
+
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace sim

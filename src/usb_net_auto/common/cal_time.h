@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "usb_net_auto/common/device_memory.h"
+
+// The local time of a device's last calibration, as the device keeps it: year - 1900, month, day,
+// hour, minute, second.
+using CalTimeRecord = std::array<std::uint8_t, 6>;
+
+// "Fri, Mar 05, 2010 (09:07 AM)", or "Not available." for anything but a time in 1970 to 2038.
+std::string CalTimeText(const CalTimeRecord& record);
+
+// The vox and vo devices move the record in one block. The others take a byte at a time, which
+// also goes into the trace.
+enum class CalTimeAccess { kBytewise, kBlock };
+
+// The text of the stored record. A byte that cannot be read counts as 0.
+std::string ReadCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access);
+// Stores the present time, up to the first write that fails.
+void WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access);
