@@ -60,7 +60,8 @@ class Hand {
     QAbstractItemView& items = *list->box().view();
     const QModelIndex item = items.model()->index(choice.index, 0);
     items.scrollTo(item);
-    SendClick(*items.viewport(), items.visualRect(item).center());
+    // The row of a narrow list is wider than what shows of it.
+    SendClick(*items.viewport(), (items.visualRect(item) & items.viewport()->rect()).center());
   }
 
   void operator()(const action::Type& typing) const {
