@@ -8,9 +8,11 @@
 namespace host {
 
 std::vector<Procedure> TrimPotProcedures();
+std::vector<Procedure> NirbelProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
     TrimPotProcedures,
+    NirbelProcedures,
 };
 
 }  // namespace host

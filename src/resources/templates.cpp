@@ -8,6 +8,7 @@ namespace {
 constexpr std::vector<ui::DialogTemplate> (*kTables[])() = {
     SelectionDialogs,
     TrimPages,
+    NirbelPages,
     ProgressDialogs,
 };
 

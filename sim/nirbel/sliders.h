@@ -1,0 +1,12 @@
+#pragma once
+
+#include "sim/technician/technician.h"
+
+namespace sim {
+
+// The routine for the Nirbel sheet. For each output type on offer it puts the meter where the first
+// page says, and on the other pages moves the slider until the meter shows the expected value. It
+// presses OK, or Cancel if a slider does not reach.
+void TrimWithSliders(Technician& technician);
+
+}  // namespace sim

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "manual/nirbel/nirbel_sheet.h"
+
+// Drives the chosen output to a target, shows what the meter should read, and sets one trim of the
+// chosen output type with a slider.
+//
+// Every completed movement of the slider goes to the board at once. Cancel puts back each trim that
+// was moved, of either type, as it was first read.
+class NirbelSliderPage : public dqNirbelPropertyPage {
+ public:
+  struct Trim {
+    int template_id;
+    double target_volts;
+    double target_milliamps;
+    int lowest;  // The slider's ends.
+    int highest;
+    std::uint16_t command;  // On a board that has voltage outputs only.
+  };
+
+  NirbelSliderPage(const dqComponentNode* node, NirbelOutputs outputs, const Trim& trim);
+
+  void ReadTrimValue() override;
+  void SetTarget(int range) override;
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  void OnCancel() override;
+  void OnScroll(int id, ui::ScrollCode code) override;
+  void OnMouseReleased(int id) override;
+
+ private:
+  std::uint16_t Command() const;
+  void WriteTrim(std::uint16_t command, std::uint16_t value) const;
+  void ApplySlider();
+  void ShowTrimValue() const;
+
+  Trim trim_;
+  std::map<std::uint16_t, std::uint16_t> first_read_;  // By command.
+  std::set<std::uint16_t> moved_;                      // Commands.
+};
+
+class dqNirbelOffsetPage : public NirbelSliderPage {
+ public:
+  dqNirbelOffsetPage(const dqComponentNode* node, NirbelOutputs outputs);
+};
+
+class dqNirbelGainPage : public NirbelSliderPage {
+ public:
+  dqNirbelGainPage(const dqComponentNode* node, NirbelOutputs outputs);
+};

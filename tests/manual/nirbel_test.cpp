@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+
+#include "sim/nirbel/nirbel_board.h"
+#include "tests/support/runs.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using ui::action::Choose;
+using ui::action::Drag;
+using ui::action::Press;
+using ui::action::SelectTab;
+using Writes = std::vector<std::string>;
+
+constexpr int kList = 1015;
+constexpr int kVoltage = 1088;
+constexpr int kCurrent = 1089;
+constexpr int kPositiveLead = 1108;
+constexpr int kNegativeLead = 1114;
+constexpr int kSlider = 1118;
+constexpr int kTrimValue = 1122;
+
+const host::Procedure& Row(const char* model) {
+  return test::ProcedureOf(model, sim::Section::kOutput);
+}
+
+// The writes that an action causes.
+Writes WritesOf(sim::NirbelBoard& board, sim::Technician& user, const ui::Action& action) {
+  board.writes.clear();
+  user.Do(action);
+  return board.writes;
+}
+
+class NirbelQ : public testing::Test {
+ protected:
+  NirbelQ() { board_.codes = {0x1000, 0x1111, 0, 0xFFFF, 0x4444, 0x5555, 0x6666, 0x7777}; }
+  void Drive(const sim::Routine& script) { test::Drive(board_, Row("NirbelQ").call, script); }
+
+  sim::NirbelBoard board_{"NirbelQ", 4, 4, 1};
+};
+
+TEST(Nirbel, EveryCompletedMovementOfASliderReachesTheBoardOnce) {
+  sim::NirbelBoard board("Nirbel", 2, 0, 1);
+  test::Drive(board, Row("Nirbel").call, [&](sim::Technician& user) {
+    const auto writes = [&](const ui::Action& action) { return WritesOf(board, user, action); };
+    EXPECT_THAT(user.Look().Item(kList).items, ElementsAre("0", "1", "all"));
+    user.Do(Choose{kList, 2});
+    EXPECT_THAT(writes(SelectTab{1}),
+                ElementsAre("reg 8=0x10", "out 0 (1)=0x8000", "out 1 (1)=0x8000"));
+    EXPECT_THAT(writes(Press{ui::Key::kHome, kSlider}), ElementsAre("reg 8=0x10", "reg A=0x7F90"));
+    EXPECT_THAT(writes(Press{ui::Key::kPageDown}), ElementsAre("reg 8=0x10", "reg A=0x7F98"));
+    EXPECT_THAT(writes(Drag{kSlider, 0x8040}), ElementsAre("reg 8=0x10", "reg A=0x8040"));
+    EXPECT_THAT(writes(SelectTab{2}),
+                ElementsAre("reg 8=0x11", "out 0 (1)=0xFFFF", "out 1 (1)=0xFFFF"));
+    EXPECT_THAT(writes(Press{ui::Key::kEnd, kSlider}), ElementsAre("reg 8=0x11", "reg A=0xFD58"));
+    EXPECT_THAT(writes(ui::action::Click{ui::kOk}),
+                ElementsAre("out 0 (1)=0x8000", "out 1 (1)=0x8000", "reg 0=0x0", "reg 0=0x80",
+                            "reg 0=0x0"));
+  });
+}
+
+TEST_F(NirbelQ, OutputsGetTheirCodesBackAndMidScaleForAnEndCode) {
+  Drive([](sim::Technician& user) {
+    for (const int type : {kVoltage, kCurrent}) {
+      for (int entry = 0; entry < 4; ++entry) {
+        user.Do(SelectTab{0});
+        user.Click(type);
+        user.Do(Choose{kList, entry});
+        user.Do(SelectTab{2});
+      }
+    }
+  });
+  EXPECT_THAT(board_.codes,
+              ElementsAre(0x1000, 0x1111, 0x8000, 0x8000, 0x4444, 0x5555, 0x6666, 0x7777));
+}
+
+TEST_F(NirbelQ, AChangeOfTypeRestoresTheOldOutputsOnTheirOwnRange) {
+  Drive([&](sim::Technician& user) {
+    const auto choose = [&](int type) { return WritesOf(board_, user, ui::action::Click{type}); };
+    user.Do(Choose{kList, 1});
+    EXPECT_THAT(choose(kCurrent),
+                ElementsAre("out 1 (1)=0x1111", "reg 8=0x4", "reg 8=0x22", "reg 8=0x23"));
+    EXPECT_THAT(user.Look().Item(kList).items, ElementsAre("4", "5", "6", "7", "all"));
+    EXPECT_EQ(user.Look().Item(kNegativeLead).text,
+              "Connect the negative(-) lead of the Digital Ameter to AGND (pin#19).");
+
+    user.Do(Choose{kList, 4});
+    EXPECT_EQ(user.Look().Item(kPositiveLead).text,
+              "Connect the positive(+) lead of the Digital Ameter to all channels through "
+              "resistive averaging circuit.");
+    EXPECT_THAT(choose(kVoltage),
+                ElementsAre("out 4 (204)=0x8000", "out 5 (204)=0x8000", "out 6 (204)=0x8000",
+                            "out 7 (204)=0x8000", "reg 8=0x0", "reg 8=0x20", "reg 8=0x21"));
+  });
+}
+
+TEST_F(NirbelQ, CancelOrQuitPutsBackEveryMovedTrimBeforeTheClosingPulse) {
+  const auto shipped = board_.Stored();
+  for (const ui::Action& ending :
+       std::vector<ui::Action>{ui::action::Click{ui::kCancel}, ui::action::Quit{}}) {
+    Drive([&](sim::Technician& user) {
+      for (const int type : {kVoltage, kCurrent, kVoltage}) {
+        user.Click(type);
+        for (const int tab : {1, 2}) {
+          user.Do(SelectTab{tab});
+          user.Do(Press{ui::Key::kPageUp, kSlider});
+        }
+        user.Do(SelectTab{0});
+      }
+      EXPECT_NE(board_.Stored(), shipped);
+      user.Do(ending);
+    });
+    EXPECT_EQ(board_.Stored(), shipped);
+    EXPECT_THAT(Writes(board_.writes.end() - 3, board_.writes.end()),
+                ElementsAre("reg 0=0x0", "reg 0=0x80", "reg 0=0x0"));
+  }
+}
+
+TEST_F(NirbelQ, CancelWritesNoTrimThatWasNotMoved) {
+  Drive([](sim::Technician& user) {
+    user.Click(kCurrent);
+    user.Do(SelectTab{1});
+    user.Click(ui::kCancel);
+  });
+  EXPECT_THAT(board_.writes, testing::Not(testing::Contains(testing::StartsWith("reg A"))));
+}
+
+TEST_F(NirbelQ, ASliderIsFoundWhereItWasLeft) {
+  Drive([&](sim::Technician& user) {
+    user.Do(SelectTab{1});
+    user.Do(Drag{kSlider, 32700});
+    user.Do(SelectTab{2});
+    user.Do(SelectTab{1});
+    EXPECT_EQ(user.Look().Item(kTrimValue).text, "32700");
+    EXPECT_THAT(WritesOf(board_, user, Press{ui::Key::kRight, kSlider}),
+                ElementsAre("reg 8=0x20", "reg A=0x7FBD"));
+  });
+}
+
+TEST_F(NirbelQ, ABoardThatCannotBeTrimmedIsLeftAsItWas) {
+  const auto shipped = board_.Stored();
+  board_.Inject(sim::Fault::kTrimOutOfReach);
+  const host::Report report = host::Calibrate(Row("NirbelQ"), board_);
+  EXPECT_EQ(report.verdict, host::Verdict::kCancelled);
+  EXPECT_THAT(report.transcript.Messages(), IsEmpty());
+  EXPECT_EQ(board_.Stored(), shipped);
+}
+
+TEST(Nirbel, OnlyAPlainBoardHasItsPlaceInTheCaption) {
+  struct : sim::NirbelBoard {
+    using NirbelBoard::NirbelBoard;
+    int SlotNum() const override { return -1; }
+    std::uint8_t DevNum() const override { return 7; }
+  } board("Nirbel", 2, 0, 1);
+  const auto title = [&] {
+    return test::Drive(board, Row("Nirbel").call).entries.front().window.title;
+  };
+  EXPECT_EQ(title(), "Board Calibration: Nirbel(dev# 7)");
+  board.node().SetBoardClass(1);
+  EXPECT_EQ(title(), "Board Calibration: Nirbel");
+}
+
+}  // namespace
