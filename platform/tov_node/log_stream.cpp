@@ -19,20 +19,20 @@ bool enabled = true;
 tov_node::LogCapture::LogCapture(std::ostream& out, unsigned levels)
     : outer_(std::exchange(state, {.out = &out, .levels = levels})) {}
 
-tov_node::LogCapture::~LogCapture() {
-  state = outer_;
-  lout(0);  // A line that was begun must not go on into a stream that is gone.
-}
+tov_node::LogCapture::~LogCapture() { state = outer_; }
 
+// Two faces of the one stream, so that a line keeps its level while a routine called in the middle
+// of it logs at another.
 dqLogStream& lout(unsigned level) {
-  static dqLogStream stream;
-  stream.heard_ = enabled && (level & state.levels) != 0;
-  return stream;
+  static dqLogStream heard(true);
+  static dqLogStream unheard(false);
+  return enabled && (level & state.levels) != 0 ? heard : unheard;
 }
 
 bool enable_logging(bool on) { return std::exchange(enabled, on); }
 
 dqLogStream& dqLogStream::WriteText(std::string_view text) {
+  if (state.out == nullptr) return *this;
   std::string indented;
   for (const char letter : text) {
     if (!state.line_open && letter != '\n') indented.append(state.depth * kIndentWidth, ' ');

@@ -38,11 +38,13 @@ class TOV_EXPORT dqLogStream {
  private:
   friend dqLogStream& lout(unsigned level);
 
+  constexpr explicit dqLogStream(bool heard) : heard_(heard) {}
+
   dqLogStream& WriteText(std::string_view text);
   dqLogStream& WriteReal(double number, int digits);
   dqLogStream& WriteInteger(std::uint64_t bits, unsigned bytes, bool is_signed);
 
-  bool heard_ = false;
+  bool heard_;
 };
 
 // The stream, for one line at `level`.

@@ -50,7 +50,8 @@ class TOV_EXPORT DlgCtrlData {
   int data_;
 };
 
-// A drop-down list of the host's property library. An index must be below getItemListSize().
+// A drop-down list of the host's property library, TOV_PROP. An index must be below
+// getItemListSize().
 class TOV_EXPORT dqBoardComboBoxItem : public PropertyDlgItem {
  public:
   dqBoardComboBoxItem(int resource_id, std::vector<DlgCtrlData> choices);
