@@ -109,8 +109,8 @@ TEST(Board, EngineeringUnitsGiveTheNearestCodeAndSaturate) {
     float value;
     std::uint16_t code;
   } cases[] = {
-      {dq::kBip10Volts, 0.0f, 0x8000},  {dq::kBip10Volts, 0.0002f, 0x8001},
-      {dq::kBip10Volts, 10.0f, 0xFFFF}, {dq::kBip10Volts, -11.0f, 0},
+      {dq::kBip10Volts, 0.0f, 0x8000},     {dq::kBip10Volts, 0.0002f, 0x8001},
+      {dq::kBip10Volts, 10.0f, 0xFFFF},    {dq::kBip10Volts, -11.0f, 0},
       {dq::k0To20Milliamps, 5.0f, 0x4000}, {dq::k0To20Milliamps, 20.0f, 0xFFFF},
   };
   for (const auto& [range, value, expected] : cases) {
