@@ -1,0 +1,38 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "pci_auto/dialogs/ad_cal_page.h"
+
+namespace {
+
+template <class Engine>
+std::unique_ptr<dqPCIBoardCal> Make(dqBoard* board, dqPCIAddressHelper* addresses, DQDelay* delay) {
+  return std::make_unique<Engine>(board, addresses, delay);
+}
+
+struct EngineRow {
+  std::vector<int> board_types;
+  std::unique_ptr<dqPCIBoardCal> (*make)(dqBoard*, dqPCIAddressHelper*, DQDelay*);
+};
+
+std::vector<EngineRow> Engines() {
+  return {
+      // Behind an AMCC controller.
+
+      // Behind a PLX bridge.
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<dqPCIBoardCal> dqPCIADCalPropertyPage::CreateEngine(
+    int board_type, dqPCIAddressHelper* addresses) const {
+  DQDelay* const delay = DQDelay::Instance();
+  for (const EngineRow& row : Engines()) {
+    if (std::ranges::count(row.board_types, board_type) > 0) {
+      return row.make(Node->Board(), addresses, delay);
+    }
+  }
+  return nullptr;
+}
