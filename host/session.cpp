@@ -21,6 +21,7 @@ double TimeCall(sim::Board& board, const LibraryCall& call) {
 
 Session RunAttended(sim::Board& board, const LibraryCall& call, Recorder& recorder) {
   const ui::Desktop desktop(ui::Desktop::Screen::kDisplay, kApplicationTitle, nullptr, &recorder);
+  board.node().ShowCalibrationDialogs(true);  // A person wants to read each step and the result.
   BenchWindow bench(board);
   bench.ShowBeside();
   const double seconds = TimeCall(board, call);
