@@ -9,10 +9,12 @@ namespace host {
 
 std::vector<Procedure> TrimPotProcedures();
 std::vector<Procedure> NirbelProcedures();
+std::vector<Procedure> DeviceRunProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
     TrimPotProcedures,
     NirbelProcedures,
+    DeviceRunProcedures,
 };
 
 }  // namespace host

@@ -45,6 +45,7 @@ constexpr int kRangeUnipolarOnly = 300;
 constexpr int kRangeBipolarOnly = 301;
 
 // Range codes.
+constexpr int kEveryRange = -1;  // For dqAI::Calibrate.
 constexpr int kBip5Volts = 0;
 constexpr int kBip10Volts = 1;
 constexpr int kBip2_5Volts = 2;

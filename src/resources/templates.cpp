@@ -6,10 +6,7 @@ namespace resources {
 namespace {
 
 constexpr std::vector<ui::DialogTemplate> (*kTables[])() = {
-    SelectionDialogs,
-    TrimPages,
-    NirbelPages,
-    ProgressDialogs,
+    SelectionDialogs, TrimPages, NirbelPages, ProgressDialogs, DeviceRunDialogs,
 };
 
 }  // namespace
