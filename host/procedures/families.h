@@ -9,12 +9,12 @@ namespace host {
 
 std::vector<Procedure> TrimPotProcedures();
 std::vector<Procedure> NirbelProcedures();
+std::vector<Procedure> GlumarGProcedures();
+std::vector<Procedure> MorvekProcedures();
 std::vector<Procedure> DeviceRunProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures,
-    NirbelProcedures,
-    DeviceRunProcedures,
+    TrimPotProcedures, NirbelProcedures, GlumarGProcedures, MorvekProcedures, DeviceRunProcedures,
 };
 
 }  // namespace host

@@ -10,6 +10,15 @@ std::vector<KnownGap> KnownGaps() {
       // Glumar.
 
       // GlumarG and Morvek.
+      {"GlumarG input",
+       {kErasedReferences},
+       kUnseen,
+       "Erased references get their nominal values, which are not this board's measured ones."},
+      {"Morvek[BKT][nw] output", {kWriteProtected}, kUnseen, "The store is not read back."},
+      {"Morvek[BKT][nw] output",
+       {kStuckBusy},
+       kUnseen,
+       "A comparator that toggles at every code has its centroid at mid-scale."},
 
       // Vemrin and Jovark.
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pci_auto/dialogs/ad_cal_page.h"
+#include "pci_auto/glumar_g/glumar_g_engine.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ std::vector<EngineRow> Engines() {
       // Behind an AMCC controller.
 
       // Behind a PLX bridge.
+      {{82, 124}, Make<dqCalGlumarGn>},
   };
 }
 
