@@ -53,6 +53,13 @@ Procedure Halden(const char* model, const BoardMaker& make_board,
                    });
 }
 
+Procedure ZunketC(const char* model, int board_type, sim::Section section) {
+  return DeviceRun(
+      model, section,
+      section == kInput ? "by the device: range by range" : "by the device: channel by channel",
+      std::bind_front(sim::MakeZunketC, board_type), Call<voUsbCalMethod>(section));
+}
+
 }  // namespace
 
 std::vector<Procedure> DeviceRunProcedures() {
@@ -65,6 +72,10 @@ std::vector<Procedure> DeviceRunProcedures() {
       OneCall<voxRulvatDasCalMethod>("Rulvat", sim::MakeRulvat),
       OneCall<voxYostelCalMethod>("Yostel",
                                   [](std::uint32_t seed) { return sim::MakeYostel(seed); }),
+      ZunketC("ZunketC-272", 0x110, kInput),
+      ZunketC("ZunketC-273", 0x111, kInput),
+      ZunketC("ZunketC-274", 0x112, kInput),
+      ZunketC("ZunketC-274", 0x112, kOutput),
       Halden("halden-PCI", sim::MakeHaldenPCI, &haldenCalMethod::CalibratePCI),
       Halden("halden-USB", sim::MakeHaldenUSB, &haldenCalMethod::CalibrateUSB),
   };

@@ -12,9 +12,11 @@ std::vector<Procedure> NirbelProcedures();
 std::vector<Procedure> GlumarGProcedures();
 std::vector<Procedure> MorvekProcedures();
 std::vector<Procedure> DeviceRunProcedures();
+std::vector<Procedure> VoxProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures, NirbelProcedures, GlumarGProcedures, MorvekProcedures, DeviceRunProcedures,
+    TrimPotProcedures, NirbelProcedures,    GlumarGProcedures,
+    MorvekProcedures,  DeviceRunProcedures, VoxProcedures,
 };
 
 }  // namespace host

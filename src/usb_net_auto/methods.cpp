@@ -1,14 +1,34 @@
 #include "usb_net_auto/methods.h"
 
+#include "device_interface/log_stream.h"
 #include "usb_net_auto/device_run/halden_page.h"
 #include "usb_net_auto/device_run/temperature_pages.h"
 #include "usb_net_auto/device_run/wilvet_rx_page.h"
+#include "usb_net_auto/device_run/zunket_c_page.h"
 #include "usb_net_auto/titles.h"
+#include "usb_net_auto/vox/progress_pages.h"
 
 namespace {
 
+constexpr int kOutputTemplate = 207;
+constexpr int kInputTemplate = 217;
 constexpr int kDeviceRunTemplate = 220;
 constexpr int kPhaseChoiceTemplate = 222;
+
+constexpr int kFirstZunketC = 0x110;
+constexpr int kZunketCWithOutputs = 0x112;  // The last.
+
+// Runs the progress dialog of a vox or a vo device, and returns its result.
+template <class InputPage, class OutputPage>
+std::int32_t RunProgressPage(const dqComponentNode* node, int which) {
+  const auto run = [](auto&& page) {
+    page.DoModal();
+    return page.RunResult;
+  };
+  const std::string title = HexUsbSerialTitle(*node);
+  return which == dqCalMethod::kAnalogInput ? run(InputPage(node, kInputTemplate, title))
+                                            : run(OutputPage(node, kOutputTemplate, title));
+}
 
 }  // namespace
 
@@ -30,6 +50,32 @@ voxRulvatDasCalMethod::~voxRulvatDasCalMethod() = default;
 void voxRulvatDasCalMethod::Calibrate(int which) {
   const std::string title = UsbSerialTitle(*Node);
   if (which == kTemperature) dqHobrinUCalPropertyPage(Node, kDeviceRunTemplate, title).DoModal();
+}
+
+voxUsbCalMethod::voxUsbCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
+voxUsbCalMethod::~voxUsbCalMethod() = default;
+
+void voxUsbCalMethod::Calibrate(int which) {
+  lout(kLogEntry) << mark << endl;
+  const TabIt scope("voxUsbCalMethod::Calibrate");
+  result_ = RunProgressPage<voxUSBADCalPropertyPage, voxUSBDACalPropertyPage>(Node, which);
+  SetCalError(result_);
+}
+
+voUsbCalMethod::voUsbCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
+voUsbCalMethod::~voUsbCalMethod() = default;
+
+void voUsbCalMethod::Calibrate(int which) {
+  lout(kLogEntry) << mark << endl;
+  const TabIt scope("voUsbCalMethod::Calibrate");
+  const int type = Node->BoardType();
+  const bool zunket_c = type >= kFirstZunketC && type <= kZunketCWithOutputs;
+  if (zunket_c && (which == kAnalogInput || type == kZunketCWithOutputs)) {
+    voZunketCCalPropertyPage(Node, kDeviceRunTemplate, HexUsbSerialTitle(*Node), which).DoModal();
+    return;
+  }
+  result_ = RunProgressPage<voUSBADCalPropertyPage, voUSBDACalPropertyPage>(Node, which);
+  SetCalError(result_);
 }
 
 voxYostelCalMethod::voxYostelCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/cal_method.h"
 
 // The calibration methods of the USB, Ethernet and wireless devices. Each call runs one modal
@@ -21,6 +23,33 @@ class TOV_EXPORT voxRulvatDasCalMethod : public dqCalMethod {
   ~voxRulvatDasCalMethod();
 
   void Calibrate(int which) override;
+};
+
+// The input for kAnalogInput, else the outputs.
+class TOV_EXPORT voxUsbCalMethod : public dqCalMethod {
+ public:
+  explicit voxUsbCalMethod(const dqComponentNode* node);
+  ~voxUsbCalMethod();
+
+  void Calibrate(int which) override;
+  // Of the last run, as is CalError: 0 after a pass or a cancel, else why it failed.
+  std::int32_t Result() const { return result_; }
+
+ private:
+  std::int32_t result_ = 0;
+};
+
+// The same for a vo device. A ZunketC reports in its dialog only, and leaves the result alone.
+class TOV_EXPORT voUsbCalMethod : public dqCalMethod {
+ public:
+  explicit voUsbCalMethod(const dqComponentNode* node);
+  ~voUsbCalMethod();
+
+  void Calibrate(int which) override;
+  std::int32_t Result() const { return result_; }
+
+ private:
+  std::int32_t result_ = 0;
 };
 
 // The temperature channels.

@@ -35,6 +35,22 @@ std::vector<KnownGap> KnownGaps() {
        {kFailedCall},
        kStoresAsItGoes,
        "The device has stored its temperature channels before the voltage phase starts."},
+      {"Zunket[AB]-vo.*|Wilvet[AB]-.*",
+       {kCancelOrQuit, kFailedCall},
+       kStoresAsItGoes,
+       "Each step stores its own correction. The calibration time stays as it was."},
+      {"ZunketA-vo.*", {kTrimOutOfReach}, kStoresAsItGoes, "Likewise."},
+      {"ZunketC-.*", {kFailedCall}, kStoresAsItGoes, "The device stores each range and channel."},
+      {"ZunketA-vo.*", {kWriteProtected}, kUnseen, "Its records are not read back."},
+      {"ZunketB-vo.*",
+       {kTrimOutOfReach},
+       kUnseen,
+       "A reference that the offset pushes off the scale can leave the fit within its limits. A "
+       "reading at the end of the scale is no failure, since references may lie there."},
+      {"ZunketC-274 output",
+       {kFailedCall},
+       kUnseen,
+       "The outputs are calibrated even when the input range that measures them could not be."},
   };
 }
 

@@ -1,0 +1,180 @@
+#include "usb_net_auto/vox/progress_pages.h"
+
+#include <utility>
+
+#include "device_interface/log_stream.h"
+#include "framework/bold_font.h"
+#include "framework/delay.h"
+#include "framework/result_texts.h"
+#include "platform/system/text.h"
+#include "usb_net_auto/common/step_results.h"
+#include "usb_net_auto/vox/wilvet_cal.h"
+#include "usb_net_auto/vox/zunket_cal.h"
+
+namespace {
+
+constexpr int kCalTimeText = 1141;
+
+enum BoardType {
+  kZunketB153 = 153,
+  kZunketB189 = 189,
+  kWilvetB = 208,
+  kWilvetBWithOutputs = 209,
+  kZunketA = 212,
+  kWilvetA = 253,
+  kWilvetAWithOutputs = 254,
+};
+
+template <class Cal, class Device>
+std::unique_ptr<voxUSBBoardCal> EngineFor(const dqComponentNode& node) {
+  auto* device = dynamic_cast<Device*>(node.Board());
+  if (device == nullptr || device->AI() == nullptr) return nullptr;
+  return std::make_unique<Cal>(device, DQDelay::Instance());
+}
+
+// The models that exist in both generations.
+template <class Device>
+std::unique_ptr<voxUSBBoardCal> InputEngineFor(const dqComponentNode& node, int board_type) {
+  switch (board_type) {
+    case kZunketB153:
+    case kZunketB189:
+      return EngineFor<voxZunketBCal, Device>(node);
+    case kWilvetB:
+    case kWilvetBWithOutputs:
+      return EngineFor<voxWilvetBCal, Device>(node);
+    case kZunketA:
+      return EngineFor<voxZunketACal, Device>(node);
+    default:
+      return nullptr;
+  }
+}
+
+const char* ReasonText(std::int32_t result) {
+  switch (result & 0xFF) {
+    case kNoUsableReading:
+      return "Input readings failed to converge.";
+    case kStoreFailed:  // No reason here, only the low byte of an error number.
+      return kNoConvergenceText;
+    case kEepromWriteFailed:
+      return "Error in writing to EEPROM memory.";
+    case kEepromReadFailed:
+      return "Error in reading from EEPROM memory.";
+    default:
+      return FailureText(result);
+  }
+}
+
+}  // namespace
+
+UsbProgressPage::UsbProgressPage(const dqComponentNode* node, int template_id, std::string caption,
+                                 Side side)
+    : StepRunPage(node, template_id, std::move(caption)), side_(side) {
+  status_text_ = sys::Format(
+      "%s Calibration in progress...\n\nThis process will take a few minutes to complete.",
+      side.converter);
+  first_tick_delay_ms_ = 750;
+}
+
+void UsbProgressPage::Calibrate() {
+  const Engine engine = CreateEngine(Node->Board()->GetBoardType());
+  const TabIt scope(LogScope());
+  if (engine) Prepare(*engine);
+
+  if (engine && engine->StepCount() > 0) {
+    DivideProgress(engine->StepCount());
+    ShowCancel();
+    RunSteps(engine->StepCount(), [&](int step) { return RunStep(*engine, step); });
+    Conclude([&] {
+      AfterPass(*engine);
+      return kCalOk;
+    });
+    RunResult = ResultCode;
+  } else {
+    ConcludeNothingToRun();
+    RunResult = dq::kErrNotSupported;
+  }
+  FinishAndClose();
+}
+
+std::int32_t UsbProgressPage::RunStep(voxUSBBoardCal& engine, int step) {
+  LogStepBanner();
+  const int channel = engine.StepChannel(step);
+  const std::string range = engine.RangeText(engine.StepRange(step));
+  ShowStep(channel >= 0 ? sys::Format("Calibrating channel %d corrections for \n%s %s range....",
+                                      channel, range.c_str(), side_.noun)
+                        : sys::Format("Calibrating channel corrections for \n%s %s range....",
+                                      range.c_str(), side_.noun));
+
+  std::int32_t result = kCalOk;
+  {
+    const ui::WaitCursor cursor;
+    result = (engine.*side_.calibrate_step)(step);
+  }
+  if (IsDeclined(result)) {
+    result = kCalOk;
+    aborted_ = true;
+    EndDialog(ui::kCancel);
+  }
+  GetProgressCtrl().StepIt();
+  if (result == kCalOk && !aborted_ && Node->ShowCalibrationDialogs()) PauseAfterStep();
+  return result;
+}
+
+void UsbProgressPage::ShowSuccessMessage() {
+  ShowTexts(
+      "Calibration Complete...\n\n"
+      "All programs will now automatically apply this calibration.",
+      "");
+}
+
+void UsbProgressPage::ShowFailureMessage() { ShowTexts(kIncompleteText, ReasonText(ResultCode)); }
+
+voxUSBADCalPropertyPage::voxUSBADCalPropertyPage(const dqComponentNode* node, int template_id,
+                                                 std::string caption)
+    : UsbProgressPage(node, template_id, std::move(caption),
+                      {"A/D", "input", &voxUSBBoardCal::CalibrateStep}) {}
+
+bool voxUSBADCalPropertyPage::OnInitDialog() {
+  const bool result = UsbProgressPage::OnInitDialog();
+  SetBoldFont(*this, {kCalTimeText});
+  return result;
+}
+
+void voxUSBADCalPropertyPage::Prepare(voxUSBBoardCal& engine) {
+  Item(kCalTimeText).SetText(engine.ReadCalTime());
+  engine.PrepareAI();
+  engine.BeginAI();
+}
+
+void voxUSBADCalPropertyPage::AfterPass(voxUSBBoardCal& engine) {
+  engine.WriteCalTime();
+  engine.EndAI();
+  Item(kCalTimeText).SetText(engine.ReadCalTime());
+}
+
+UsbProgressPage::Engine voxUSBADCalPropertyPage::CreateEngine(int board_type) const {
+  return InputEngineFor<voxUSBBoard>(*Node, board_type);
+}
+
+UsbProgressPage::Engine voUSBADCalPropertyPage::CreateEngine(int board_type) const {
+  if (board_type == kWilvetA || board_type == kWilvetAWithOutputs) {
+    return EngineFor<voWilvetACal, voUSBBoard>(*Node);
+  }
+  return InputEngineFor<voUSBBoard>(*Node, board_type);
+}
+
+voxUSBDACalPropertyPage::voxUSBDACalPropertyPage(const dqComponentNode* node, int template_id,
+                                                 std::string caption)
+    : UsbProgressPage(node, template_id, std::move(caption),
+                      {"D/A", "output", &voxUSBBoardCal::CalibrateAOStep}) {}
+
+UsbProgressPage::Engine voxUSBDACalPropertyPage::CreateEngine(int board_type) const {
+  if (board_type == kWilvetBWithOutputs) return EngineFor<voxWilvetBCal, voxUSBBoard>(*Node);
+  return nullptr;
+}
+
+UsbProgressPage::Engine voUSBDACalPropertyPage::CreateEngine(int board_type) const {
+  if (board_type == kWilvetBWithOutputs) return EngineFor<voWilvetBCal, voUSBBoard>(*Node);
+  if (board_type == kWilvetAWithOutputs) return EngineFor<voWilvetACal, voUSBBoard>(*Node);
+  return nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "usb_net_auto/vox/board_cal.h"
+
+// What the Zunket engines share: four bipolar ranges with a correction for each channel, and
+// references whose voltages the device keeps in its memory.
+class ZunketCal : public voxUSBBoardCal {
+ public:
+  void BuildRangeList() final;
+  // Every channel of the first range, then of the next.
+  void BuildStepList() final;
+
+ protected:
+  ZunketCal(UsbDevice device, DQDelay* delay);
+
+  // All zeros when they cannot be read.
+  std::vector<float> StoredVRefs();
+  // Gives each range the references that lie within `reach` times its limits but well away from
+  // zero, and then `ground`. `inner` is that distance as a part of the limits.
+  int FillVRefTable(const std::vector<VRefEntry>& references, const VRefEntry& ground, double reach,
+                    double inner);
+};
+
+// Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference.
+// Nothing is read back.
+class voxZunketACal final : public ZunketCal {
+ public:
+  voxZunketACal(UsbDevice device, DQDelay* delay);
+
+  int StoreCorrection(int channel, int range, float slope, float offset) override;
+  int ReadVRefs() override;
+  std::int32_t VoltsToCounts(int range, float volts) const override;
+  // The selector of the calibration output that gives the reference of about this voltage.
+  virtual int VRefSelector(float volts) const;
+
+ private:
+  std::uint32_t CoefAddr = 0xB0;
+};
+
+// Stores, for up to 8 channels, the slope and the offset themselves, and reads them back.
+class voxZunketBCal final : public ZunketCal {
+ public:
+  voxZunketBCal(UsbDevice device, DQDelay* delay);
+
+  static std::uint8_t GainIndex(int range);
+  int StoreCorrection(int channel, int range, float slope, float offset) override;
+  int ReadVRefs() override;
+};
+
+using voZunketACal = voxZunketACal;
+using voZunketBCal = voxZunketBCal;
