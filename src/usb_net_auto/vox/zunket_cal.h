@@ -26,7 +26,7 @@ class ZunketCal : public voxUSBBoardCal {
 
 // Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference.
 // Nothing is read back.
-class voxZunketACal final : public ZunketCal {
+class voxZunketACal : public ZunketCal {
  public:
   voxZunketACal(UsbDevice device, DQDelay* delay);
 
@@ -41,7 +41,7 @@ class voxZunketACal final : public ZunketCal {
 };
 
 // Stores, for up to 8 channels, the slope and the offset themselves, and reads them back.
-class voxZunketBCal final : public ZunketCal {
+class voxZunketBCal : public ZunketCal {
  public:
   voxZunketBCal(UsbDevice device, DQDelay* delay);
 
