@@ -104,8 +104,8 @@ int voxUSBBoardCal::MeasureReference(Step step, const VRefEntry& reference, FitP
   // The last source, measured in this one's place, could still give a line within the limits.
   if (const int error = Board->SetCALOutput(reference.Source); error != dq::kNoError) return error;
   if (AI != nullptr) AI->SetChanInputMode(step.Channel, reference.InputMode);
-  double discarded = 0;
-  GetRawData(step.Channel, step.Range, discarded, discarded, discarded);
+  Reading discarded;
+  GetRawData(step.Channel, step.Range, discarded.mean, discarded.deviation, discarded.jump);
   sys::Sleep(kSourceSettlingMs);
 
   point.target = VoltsToCounts(step.Range, reference.Volts);
@@ -120,10 +120,9 @@ int voxUSBBoardCal::MeasureReference(Step step, const VRefEntry& reference, FitP
 
 voxUSBBoardCal::Reading voxUSBBoardCal::ReadUntilLevel(Step step, const Watch& watch) {
   Reading reading;
-  double deviation = 0;
-  double jump = 0;
   const auto scan = [&] {
-    reading.error = GetRawData(step.Channel, step.Range, reading.mean, deviation, jump);
+    reading.error =
+        GetRawData(step.Channel, step.Range, reading.mean, reading.deviation, reading.jump);
   };
 
   double delta = 0;

@@ -111,6 +111,8 @@ class voxUSBBoardCal {
 
   struct Reading {
     double mean = 0;
+    double deviation = 0;
+    double jump = 0;
     int error = 0;
     bool still_rising = false;
   };
