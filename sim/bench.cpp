@@ -20,6 +20,10 @@ void Bench::Connect(const Pin& one, const Pin& other) { wires_.insert(std::minma
 
 void Bench::Disconnect(const Pin& one, const Pin& other) { wires_.erase(std::minmax(one, other)); }
 
+void Bench::Free(const Pin& pin) {
+  std::erase_if(wires_, [&](const auto& wire) { return wire.first == pin || wire.second == pin; });
+}
+
 bool Bench::Connected(const Pin& one, const Pin& other) const {
   return wires_.contains(std::minmax(one, other));
 }

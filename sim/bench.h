@@ -25,6 +25,8 @@ class Bench {
   // Wires have no direction, and stay until they are removed.
   void Connect(const Pin& one, const Pin& other);
   void Disconnect(const Pin& one, const Pin& other);
+  // Removes every wire of a pin.
+  void Free(const Pin& pin);
   bool Connected(const Pin& one, const Pin& other) const;
 
   // Positions by the switch's label. A board enters the switches that it has.

@@ -11,12 +11,13 @@ std::vector<Procedure> TrimPotProcedures();
 std::vector<Procedure> NirbelProcedures();
 std::vector<Procedure> GlumarGProcedures();
 std::vector<Procedure> MorvekProcedures();
+std::vector<Procedure> ChannelCalProcedures();
 std::vector<Procedure> DeviceRunProcedures();
 std::vector<Procedure> VoxProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures, NirbelProcedures,    GlumarGProcedures,
-    MorvekProcedures,  DeviceRunProcedures, VoxProcedures,
+    TrimPotProcedures,    NirbelProcedures,    GlumarGProcedures, MorvekProcedures,
+    ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
 };
 
 }  // namespace host

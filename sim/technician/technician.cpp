@@ -118,10 +118,12 @@ void Technician::AwaitTurn(bool of_routine) {
   turn_passed_.wait(lock, [&] { return routines_turn_ == of_routine; });
 }
 
+bool OffersOk(const ui::WindowView& window) {
+  return window.enabled && window.Item(ui::kOk).visible && window.Item(ui::kOk).enabled;
+}
+
 void AcceptEverything(Technician& technician) {
-  technician.WaitUntil([](const ui::WindowView& window) {
-    return window.enabled && window.Item(ui::kOk).visible && window.Item(ui::kOk).enabled;
-  });
+  technician.WaitUntil(OffersOk);
   technician.Click(ui::kOk);
 }
 

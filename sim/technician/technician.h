@@ -84,6 +84,8 @@ class Technician final : public ui::User {
   std::thread thread_;
 };
 
+bool OffersOk(const ui::WindowView& window);
+
 // The routine for dialogs that need no work at the bench: it presses OK as soon as that is offered.
 void AcceptEverything(Technician& technician);
 

@@ -55,7 +55,7 @@ std::optional<double> DeviceCore::LevelAt(int channel, int range) const {
   const int input = InputOf(channel);
   const auto found = flaws_.find({input, range});
   if (found == flaws_.end()) return std::nullopt;
-  return Flawed(found->second, Ideal(VoltsAt(input), range)) + drifted_;
+  return Flawed(found->second, Ideal(VoltsAt(input), range)) + Disturbance(range) + drifted_;
 }
 
 std::optional<std::uint16_t> DeviceCore::Convert(int channel, int range) {

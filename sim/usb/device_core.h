@@ -30,12 +30,12 @@ class DeviceCore : public Board {
 
   // Each lasts until it is cleared.
   struct ScanFaults {
-    std::optional<int> refused_channel;  // Its scans do not start.
-    std::optional<int> stalls_after;     // Samples. The scan then runs for ever.
-    std::optional<int> ends_after;       // Samples. The scan then reports a normal end.
-    int status_error = dq::kNoError;     // What every status query reports, besides its answer.
-    double drift = 0;                    // Counts by which each scan reads above the last.
-    int spike = 0;                       // Counts added to the first sample of each scan.
+    std::optional<int> refused_channel = {};  // Its scans do not start.
+    std::optional<int> stalls_after = {};     // Samples. The scan then runs for ever.
+    std::optional<int> ends_after = {};       // Samples. The scan then reports a normal end.
+    int status_error = dq::kNoError;  // What every status query reports, besides its answer.
+    double drift = 0;                 // Counts by which each scan reads above the last.
+    int spike = 0;                    // Counts added to the first sample of each scan.
   };
 
   // Over all inputs and ranges that have a flaw, at both ends of the range.
@@ -57,6 +57,8 @@ class DeviceCore : public Board {
 
   virtual int InputOf(int channel) const { return channel; }
   virtual double VoltsAt(int input) const = 0;
+  // What the circuit adds to every reading just now, in counts.
+  virtual double Disturbance(int /*range*/) const { return 0; }
   // What the device library makes of a raw level with the stored coefficients, in counts.
   virtual double Corrected(int input, int range, double raw) const = 0;
 

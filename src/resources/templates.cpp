@@ -6,7 +6,7 @@ namespace resources {
 namespace {
 
 constexpr std::vector<ui::DialogTemplate> (*kTables[])() = {
-    SelectionDialogs, TrimPages, NirbelPages, ProgressDialogs, DeviceRunDialogs,
+    SelectionDialogs, TrimPages, NirbelPages, ProgressDialogs, ChannelDialogs, DeviceRunDialogs,
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ std::vector<ui::DialogTemplate> SelectionDialogs();
 std::vector<ui::DialogTemplate> TrimPages();
 std::vector<ui::DialogTemplate> NirbelPages();
 std::vector<ui::DialogTemplate> ProgressDialogs();
+std::vector<ui::DialogTemplate> ChannelDialogs();
 std::vector<ui::DialogTemplate> DeviceRunDialogs();
 
 }  // namespace resources

@@ -1,6 +1,7 @@
 #include "usb_net_auto/methods.h"
 
 #include "device_interface/log_stream.h"
+#include "usb_net_auto/channel_cal/channel_cal_pages.h"
 #include "usb_net_auto/device_run/halden_page.h"
 #include "usb_net_auto/device_run/temperature_pages.h"
 #include "usb_net_auto/device_run/wilvet_rx_page.h"
@@ -37,7 +38,9 @@ dqHobrinDasCalMethod::~dqHobrinDasCalMethod() = default;
 
 void dqHobrinDasCalMethod::Calibrate(int which) {
   const std::string title = SerialTitle(*Node);
-  if (which == kTemperature) {
+  if (which == kAnalogInput) {
+    dqHobrinADCalPropertyPage(Node, kInputTemplate, title).DoModal();
+  } else if (which == kTemperature) {
     dqHobrinUCalPropertyPage(Node, kDeviceRunTemplate, title).DoModal();
   } else if (which == kTemperatureAndVoltage) {
     dqWilvetRXCalPropertyPage(Node, kPhaseChoiceTemplate, title).DoModal();
@@ -49,7 +52,23 @@ voxRulvatDasCalMethod::~voxRulvatDasCalMethod() = default;
 
 void voxRulvatDasCalMethod::Calibrate(int which) {
   const std::string title = UsbSerialTitle(*Node);
+  if (which == kAnalogInput) dqHobrinADCalPropertyPage(Node, kInputTemplate, title).DoModal();
   if (which == kTemperature) dqHobrinUCalPropertyPage(Node, kDeviceRunTemplate, title).DoModal();
+}
+
+dqUSBDasCalMethod::dqUSBDasCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
+dqUSBDasCalMethod::~dqUSBDasCalMethod() = default;
+
+void dqUSBDasCalMethod::Calibrate(int /*which*/) {
+  dqUSBADCalPropertyPage(Node, kInputTemplate, SerialTitle(*Node)).DoModal();
+}
+
+voxNetCalMethod::voxNetCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
+voxNetCalMethod::~voxNetCalMethod() = default;
+
+void voxNetCalMethod::Calibrate(int which) {
+  const std::string title = EthernetTitle(*Node);
+  if (which == kAnalogInput) voxNetADCalPropertyPage(Node, kInputTemplate, title).DoModal();
 }
 
 voxUsbCalMethod::voxUsbCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}

@@ -25,6 +25,24 @@ class TOV_EXPORT voxRulvatDasCalMethod : public dqCalMethod {
   void Calibrate(int which) override;
 };
 
+// The input of an older USB device, whatever part is asked for.
+class TOV_EXPORT dqUSBDasCalMethod : public dqCalMethod {
+ public:
+  explicit dqUSBDasCalMethod(const dqComponentNode* node);
+  ~dqUSBDasCalMethod();
+
+  void Calibrate(int which) override;
+};
+
+// The input of an Ethernet device.
+class TOV_EXPORT voxNetCalMethod : public dqCalMethod {
+ public:
+  explicit voxNetCalMethod(const dqComponentNode* node);
+  ~voxNetCalMethod();
+
+  void Calibrate(int which) override;
+};
+
 // The input for kAnalogInput, else the outputs.
 class TOV_EXPORT voxUsbCalMethod : public dqCalMethod {
  public:

@@ -25,6 +25,19 @@ std::vector<KnownGap> KnownGaps() {
       // PCMCIA cards.
 
       // Hobrin, Ethernet and older USB devices.
+      {"(Hobrin[QKM].*|ZunketA|USB-.*|LudremA) input",
+       {kWriteProtected},
+       kUnseen,
+       "The device acknowledges the writes, and the coefficients are not read back."},
+      {"(Hobrin[QM].*|ZunketA|USB-.*|LudremA) input",
+       {kErasedReferences},
+       kUnseen,
+       "A reference whose stored voltage is implausible is taken at its nominal voltage."},
+      // The references of HobrinQ and ZunketA fare the same, in calls that the matrix passes over.
+      {"(HobrinM.*|USB-.*) input",
+       {kFailedCall},
+       kUnseen,
+       "A CAL voltage that cannot be read from the device is taken as 2.5 V."},
 
       // vox and vo devices, and devices that calibrate themselves.
       {"HobrinU-18[78] temperature",

@@ -31,7 +31,7 @@ std::string CalTimeText(const CalTimeRecord& record) {
   const auto date = std::chrono::year(year) / month / day;
   if (year < kFirstYear || year > kLastYear || !date.ok() || hour > 23 || minute > 59 ||
       second > 59) {
-    return "Not available.";
+    return kNoCalTimeText;
   }
   const std::chrono::weekday weekday{std::chrono::sys_days(date)};
   return sys::Format("%s, %s %02d, %d (%02d:%02d %s)", kWeekdays[weekday.c_encoding()],

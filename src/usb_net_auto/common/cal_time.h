@@ -10,7 +10,9 @@
 // hour, minute, second.
 using CalTimeRecord = std::array<std::uint8_t, 6>;
 
-// "Fri, Mar 05, 2010 (09:07 AM)", or "Not available." for anything but a time in 1970 to 2038.
+inline constexpr char kNoCalTimeText[] = "Not available.";
+
+// "Fri, Mar 05, 2010 (09:07 AM)", or kNoCalTimeText for anything but a time in 1970 to 2038.
 std::string CalTimeText(const CalTimeRecord& record);
 
 // The vox and vo devices move the record in one block. The others take a byte at a time, which

@@ -1,0 +1,141 @@
+#include "usb_net_auto/channel_cal/channel_cal_pages.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "device_interface/converters.h"
+#include "device_interface/log_stream.h"
+#include "framework/bold_font.h"
+#include "framework/result_texts.h"
+#include "platform/system/text.h"
+#include "usb_net_auto/channel_cal/board_types.h"
+#include "usb_net_auto/common/cal_time.h"
+#include "usb_net_auto/common/step_results.h"
+#include "usb_net_auto/ethernet/net_engines.h"
+#include "usb_net_auto/hobrin/hobrin_k_engine.h"
+#include "usb_net_auto/hobrin/hobrin_q_engine.h"
+#include "usb_net_auto/older_usb/hobrin_m_engine.h"
+
+namespace {
+
+constexpr int kCalTimeText = 1141;
+
+bool IsOneOf(int type, std::span<const int> types) { return std::ranges::count(types, type) > 0; }
+
+template <class Engine, class Device>
+std::unique_ptr<ChannelEngine> EngineFor(dqBoard* board) {
+  auto* device = dynamic_cast<Device*>(board);
+  if (device == nullptr || device->AI() == nullptr) return nullptr;
+  return std::make_unique<Engine>(device, DQDelay::Instance());
+}
+
+}  // namespace
+
+ChannelCalPage::ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption)
+    : StepRunPage(node, template_id, std::move(caption)) {
+  status_text_ =
+      "A/D Calibration in progress..."
+      "\n\nThis process will take a few minutes to complete.";
+}
+
+bool ChannelCalPage::OnInitDialog() {
+  const bool result = StepRunPage::OnInitDialog();
+  SetBoldFont(*this, {kCalTimeText});
+  GetProgressCtrl().SetStep(20);
+  return result;
+}
+
+void ChannelCalPage::Calibrate() {
+  const int type = Node->Board()->GetBoardType();
+  const std::unique_ptr<ChannelEngine> engine = CreateEngine(type);
+  if (engine == nullptr) {
+    Item(kCalTimeText).SetText(kNoCalTimeText);
+    ConcludeNothingToRun();
+    Finish();
+    return;
+  }
+  ShowCalTime(*engine);
+  engine->Prepare();
+  engine->UpdateVRefs();
+
+  const int steps = std::ssize(engine->steps());
+  DivideProgress(steps);
+  ShowCancel();
+  RunSteps(steps, [&](int step) { return RunStep(*engine, step); });
+  Conclude([&] { return Store(*engine, type); });
+  Finish();
+}
+
+int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {
+  const char* kind = engine.StepKindText(step);
+  const char* mode = engine.StepModeText(step);
+  LogStepBanner();
+  lout(kLogStep) << "Calibrating " << kind << " for " << mode << " inputs..." << endl;
+  ShowStep(sys::Format("Calibrating %s corrections for \n%s inputs....", kind, mode));
+
+  int result = [&] {
+    const ui::WaitCursor busy;
+    return engine.CalibrateStep(step);
+  }();
+  if (IsDeclined(result)) {
+    result = kCalOk;
+    aborted_ = true;
+    EndDialog(ui::kCancel);
+  }
+  GetProgressCtrl().StepIt();
+  lout(kLogSummary) << mode << " " << kind << ": " << (result == kCalOk ? "SUCCESS" : "FAILURE")
+                    << endl;
+  if (result == kCalOk && !aborted_) PauseAfterStep();
+  return result;
+}
+
+int ChannelCalPage::Store(ChannelEngine& engine, int type) {
+  const bool written = engine.WriteADCCoefficients();
+  NotifyBoard(type);  // Even a write that was cut short has changed some coefficients.
+  if (!written) return kStoreFailed;
+  engine.WriteCalTime();
+  ShowCalTime(engine);
+  return kCalOk;
+}
+
+void ChannelCalPage::ShowCalTime(ChannelEngine& engine) {
+  Item(kCalTimeText).SetText(engine.ReadCalTime());
+}
+
+bool dqHobrinADCalPropertyPage::OnInitDialog() {
+  const bool result = ChannelCalPage::OnInitDialog();
+  Node->Board()->GetMfgSerialNo(0);
+  return result;
+}
+
+std::unique_ptr<ChannelEngine> dqHobrinADCalPropertyPage::CreateEngine(int type) {
+  dqBoard* board = Node->Board();
+  if (type == board_type::kHobrinQ) return EngineFor<dqHobrinQCal, dqHobrinBoard>(board);
+  if (type == board_type::kHobrinZunketA) return EngineFor<dqZunketACal, dqHobrinBoard>(board);
+  if (IsOneOf(type, board_type::kHobrinK)) return EngineFor<dqHobrinKCal, dqHobrinBoard>(board);
+  return nullptr;
+}
+
+void dqHobrinADCalPropertyPage::NotifyBoard(int type) {
+  if (type == board_type::kHobrinQ) Node->Board()->AI()->ReloadCalCoefficients();
+}
+
+std::unique_ptr<ChannelEngine> voxNetADCalPropertyPage::CreateEngine(int type) {
+  if (type == board_type::kLudremA) return EngineFor<voxLudremACal, voxNetBoard>(Node->Board());
+  return nullptr;
+}
+
+void voxNetADCalPropertyPage::NotifyBoard(int type) {
+  if (type == board_type::kLudremA) Node->Board()->AI()->ReloadCalCoefficients();
+}
+
+std::unique_ptr<ChannelEngine> dqUSBADCalPropertyPage::CreateEngine(int type) {
+  dqBoard* board = Node->Board();
+  if (type == board_type::kHobrinM) return EngineFor<dqHobrinMCal, dqUSBBoard>(board);
+  if (IsOneOf(type, board_type::kOlderUsb)) return EngineFor<dqUSBBoardCal, dqUSBBoard>(board);
+  return nullptr;
+}
+
+void dqUSBADCalPropertyPage::NotifyBoard(int /*type*/) {
+  Node->Board()->AI()->ReloadCalCoefficients();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/step_run_page.h"
+#include "usb_net_auto/channel_cal/channel_engine.h"
+
+// Runs a ChannelEngine's steps and, when all have passed, stores the coefficients and then the
+// time. It pauses after each step and waits for OK at the end, whatever the node says about
+// dialogs.
+class ChannelCalPage : public StepRunPage {
+ public:
+  ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);
+
+ protected:
+  bool OnInitDialog() override;
+  void Calibrate() override;
+
+  // Null for a board that this dialog cannot calibrate.
+  virtual std::unique_ptr<ChannelEngine> CreateEngine(int type) = 0;
+  // Has the device library take up the new coefficients, where it needs to be told.
+  virtual void NotifyBoard(int type) = 0;
+
+ private:
+  int RunStep(ChannelEngine& engine, int step);
+  int Store(ChannelEngine& engine, int type);
+  void ShowCalTime(ChannelEngine& engine);
+};
+
+class dqHobrinADCalPropertyPage : public ChannelCalPage {
+ public:
+  using ChannelCalPage::ChannelCalPage;
+
+ private:
+  bool OnInitDialog() override;
+  std::unique_ptr<ChannelEngine> CreateEngine(int type) override;
+  void NotifyBoard(int type) override;
+};
+
+class voxNetADCalPropertyPage : public ChannelCalPage {
+ public:
+  using ChannelCalPage::ChannelCalPage;
+
+ private:
+  std::unique_ptr<ChannelEngine> CreateEngine(int type) override;
+  void NotifyBoard(int type) override;
+};
+
+class dqUSBADCalPropertyPage : public ChannelCalPage {
+ public:
+  using ChannelCalPage::ChannelCalPage;
+
+ private:
+  std::unique_ptr<ChannelEngine> CreateEngine(int type) override;
+  void NotifyBoard(int type) override;
+};

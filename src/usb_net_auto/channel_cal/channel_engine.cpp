@@ -1,0 +1,106 @@
+#include "usb_net_auto/channel_cal/channel_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "device_interface/converters.h"
+#include "framework/result_texts.h"
+#include "usb_net_auto/common/cal_time.h"
+#include "usb_net_auto/common/memory_log.h"
+
+ChannelEngine::ChannelEngine(dqBoard& board, DeviceMemory memory, int channels,
+                             int cal_time_address)
+    : board_(board),
+      memory_(std::move(memory)),
+      channels_(channels),
+      cal_time_address_(cal_time_address),
+      saved_input_mode_(board.AI()->GetSingleEnded()) {}
+
+ChannelEngine::~ChannelEngine() { board_.AI()->SetSingleEnded(saved_input_mode_); }
+
+void ChannelEngine::WriteCalTime() {
+  WriteCalTimeRecord(memory_, cal_time_address_, CalTimeAccess::kBytewise);
+}
+
+std::string ChannelEngine::ReadCalTime() {
+  return ReadCalTimeRecord(memory_, cal_time_address_, CalTimeAccess::kBytewise);
+}
+
+const char* ChannelEngine::StepKindText(int step) const {
+  if (!HasStep(step)) return "";
+  return steps_[step].gain() ? "gain" : "offset";
+}
+
+const char* ChannelEngine::StepModeText(int step) const {
+  if (!HasStep(step)) return "";
+  return steps_[step].differential() ? "differential" : "single-ended";
+}
+
+void ChannelEngine::SetInputMode(const CalStep& step) {
+  board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
+}
+
+int ChannelEngine::MeasureEnabled(int first, int last, double* means,
+                                  const std::function<int(int, double&)>& measure) const {
+  std::fill_n(means, last - first + 1, 0.0);
+  for (int channel = first; channel <= last; ++channel) {
+    if (!IsChannelEnabled(channel)) continue;
+    if (const int result = measure(channel, means[channel - first])) return result;
+  }
+  return kCalOk;
+}
+
+int ChannelEngine::MeasureAll(CalStep::Mode mode, int range, std::vector<double>& means) {
+  const int half = channels_ / 2;
+  const bool differential = mode == CalStep::Mode::kDifferential;
+  means.assign(differential ? half : channels_, 0.0);
+  const int result = MeasureChannels(0, half - 1, range, means.data());
+  if (result != kCalOk || differential) return result;
+  return MeasureChannels(half, channels_ - 1, range, &means[half]);
+}
+
+int ChannelEngine::MeasureAndCheck(const CalStep& step, const Targets& targets,
+                                   Readings& readings) {
+  std::vector<double> means;
+  if (const int result = MeasureAll(step.mode, step.range, means)) return result;
+  std::vector<double>& list = step.gain() ? readings.gains : readings.offsets;
+  list.insert(list.end(), means.begin(), means.end());
+  return CheckBand(step.kind, step.gain() ? targets.gain : targets.offset, means);
+}
+
+int ChannelEngine::CheckBand(CalStep::Kind kind, double target,
+                             std::span<const double> by_channel) const {
+  const bool gain = kind == CalStep::Kind::kGain;
+  for (int channel = 0; channel < std::ssize(by_channel); ++channel) {
+    const double reading = by_channel[channel];
+    const bool below = reading < target - target / 10;
+    const bool above = reading > target + target / 10;
+    if (!IsChannelEnabled(channel) || !(below || above)) continue;
+
+    lout(kLogFailure) << (gain ? "Gain Target: " : "Offset Target: ") << target << "   Data("
+                      << channel << "): " << reading << endl;
+    if (gain) return below ? kMinBipolarGain : kMaxBipolarGain;
+    return below ? kMinBipolarOffset : kMaxBipolarOffset;
+  }
+  return kCalOk;
+}
+
+bool ChannelEngine::WriteTable(const CoefficientTable& table) const {
+  for (int i = 0; i < table.size(); ++i) {
+    if (!IsCoefficientWritten(i)) continue;
+    const bool written = memory_.Write(table.AddressOf(i), table.values[i]);
+    lout(kLogMemory) << table.values[i] << "          At Address:   " << table.AddressOf(i) << endl;
+    if (!written) return false;
+  }
+  return true;
+}
+
+void ChannelEngine::WriteReferences(int address, std::span<const float> volts) const {
+  lout(kLogMemory) << "Store..." << endl;
+  const MemoryLogBlock block("Reference Voltages");
+  for (const float value : volts) {
+    memory_.Write(address, value);
+    lout(kLogMemory) << value << endl;
+    address += sizeof value;
+  }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device_interface/board.h"
+#include "usb_net_auto/common/device_memory.h"
+#include "usb_net_auto/common/sample_buffer.h"
+
+// One measurement of all selected channels.
+struct CalStep {
+  enum class Kind : std::int32_t { kOffset = 0, kGain = 1 };
+  enum class Mode : std::int32_t { kDifferential = 2, kSingleEnded = 3 };
+
+  bool gain() const { return kind == Kind::kGain; }
+  bool differential() const { return mode == Mode::kDifferential; }
+
+  Kind kind;
+  Mode mode;
+  std::int32_t range;
+};
+
+// Base of the Hobrin, Ethernet and older USB engines, which read every selected channel at ground
+// and at a reference and keep 16-bit coefficients in the device's memory.
+//
+// An engine serves one run: Prepare, UpdateVRefs, each step once and in order, and, if all have
+// passed, WriteADCCoefficients and WriteCalTime. The steps store nothing. The board must have an
+// analog input, whose input mode is put back at the end.
+class ChannelEngine {
+ public:
+  virtual ~ChannelEngine();
+
+  virtual void Prepare() {}
+  // Stores the voltages of the registered reference file, if there is a complete one, and uses
+  // them.
+  virtual void UpdateVRefs() = 0;
+  // Returns 0, a bipolar CalReason, one of step_results.h or an error number of the device library.
+  virtual int CalibrateStep(int step) = 0;
+  virtual void ReadADCCoefficients() = 0;
+  // Those of the selected channels, up to the first write that fails.
+  virtual bool WriteADCCoefficients() = 0;
+  virtual void WriteCalTime();
+  virtual std::string ReadCalTime();
+
+  const std::vector<CalStep>& steps() const { return steps_; }
+  // Empty for a step that does not exist.
+  const char* StepKindText(int step) const;
+  const char* StepModeText(int step) const;
+
+  // Bit c selects channel c.
+  void SetChannelMask(int mask) { channel_mask_ = mask; }
+  bool IsChannelEnabled(int channel) const {
+    return (channel_mask_ >> channel % channels_ & 1) != 0;
+  }
+
+  // Puts the mean reading of channel c into means[c - first], 0.0 where c is not selected. Ends at
+  // the first channel that fails, and returns its result.
+  virtual int MeasureChannels(int first, int last, int range, double* means) = 0;
+
+ protected:
+  // Coefficients at even distances in the device's memory.
+  struct CoefficientTable {
+    int AddressOf(int index) const { return address + stride * index; }
+    int size() const { return static_cast<int>(values.size()); }
+
+    int address = 0;
+    int stride = 0;
+    std::vector<std::uint16_t> values = {};
+  };
+
+  // Mean counts, of every channel and step so far.
+  struct Readings {
+    std::vector<double> offsets;
+    std::vector<double> gains;
+  };
+
+  struct Targets {
+    double offset = 0;
+    double gain = 0;
+  };
+
+  ChannelEngine(dqBoard& board, DeviceMemory memory, int channels, int cal_time_address);
+
+  virtual void BuildStepList() = 0;
+  virtual int ChannelOfCoefficient(int index) const { return index % channels_; }
+  virtual bool IsCoefficientWritten(int index) const {
+    return IsChannelEnabled(ChannelOfCoefficient(index));
+  }
+
+  bool HasStep(int step) const { return step >= 0 && step < std::ssize(steps_); }
+  void SetInputMode(const CalStep& step);
+
+  // MeasureChannels, given the way to measure one channel.
+  int MeasureEnabled(int first, int last, double* means,
+                     const std::function<int(int channel, double& mean)>& measure) const;
+  // Fills `means` for all channels of the mode. There are half as many differential ones.
+  int MeasureAll(CalStep::Mode mode, int range, std::vector<double>& means);
+  // MeasureAll; appends the means to the offsets or the gains of `readings`, and checks them.
+  int MeasureAndCheck(const CalStep& step, const Targets& targets, Readings& readings);
+  // Whether the reading of each selected channel lies within a tenth of the target. Returns 0, or
+  // the reason of the first that does not.
+  int CheckBand(CalStep::Kind kind, double target, std::span<const double> by_channel) const;
+
+  bool WriteTable(const CoefficientTable& table) const;
+  // As consecutive floats. A write that fails goes unnoticed.
+  void WriteReferences(int address, std::span<const float> volts) const;
+
+  dqBoard& board_;
+  DeviceMemory memory_;
+  int channels_;
+  int channel_mask_ = 0;
+  std::vector<CalStep> steps_;
+  SampleBuffer buffer_;
+  CoefficientTable offsets_;
+  CoefficientTable gains_;
+  Readings single_ended_;
+  Readings differential_;
+  Targets single_ended_targets_;
+  Targets differential_targets_;
+
+ private:
+  int cal_time_address_;
+  unsigned saved_input_mode_;
+};

@@ -1,0 +1,179 @@
+// The progress dialog, the channel dialogs and the prompts of the Hobrin, Ethernet and older USB
+// devices.
+
+#include "tests/support/plain_board.h"
+#include "tests/usb_net_auto/channel_cal_support.h"
+#include "usb_net_auto/channel_cal/channel_dialogs.h"
+#include "usb_net_auto/methods.h"
+
+namespace {
+
+using enum sim::OlderUsb::Variant;
+using test::InputRun;
+using test::RunInput;
+using testing::Each;
+using testing::ElementsAre;
+
+constexpr char kPressOk[] = "Press 'OK' when ready to continue.\n";
+
+template <class Device>
+void ExpectStoreAndRefusal(Device&& device, int time_address, int reloads, const char* title) {
+  SCOPED_TRACE(title);
+  device.input().single_ended = 7;
+  device.memory.writes = sim::ByteMemory::Writes::kAreRefused;
+  test::ExpectFailure(device, "Error in writing cal factors to NvRAM.");
+  EXPECT_EQ(device.input().reloads, reloads);
+
+  device.memory.writes = sim::ByteMemory::Writes::kHold;
+  const InputRun run = RunInput(device);
+  const ui::WindowView& last = run.transcript.entries.back().window;
+  EXPECT_EQ(last.title, title);
+  EXPECT_TRUE(run.transcript.Said("Not available."));
+  EXPECT_THAT(last.Item(1141).text, testing::StartsWith("Mon, Mar 15, 2021 ("));
+  EXPECT_THAT(device.memory.Bytes(time_address, 3), ElementsAre(121, 3, 15));
+  EXPECT_EQ(last.Item(1000).position, last.Item(1000).maximum);
+  EXPECT_EQ(device.input().reloads, 2 * reloads);
+  EXPECT_EQ(device.input().single_ended, 7U);
+}
+
+TEST(ChannelCalPage, StatesSuccessAndStampsTheTimeOnlyOnceTheCoefficientsAreStored) {
+  ExpectStoreAndRefusal(sim::HobrinQ(1), 0x1F4, 1, "Board Calibration: HobrinQ (serial# 41001)");
+  ExpectStoreAndRefusal(sim::HobrinZunketA(1), 0x1F4, 0,
+                        "Board Calibration: ZunketA (serial# 41001)");
+  ExpectStoreAndRefusal(sim::HobrinK("HobrinK-130", 130, 1), 0x1F4, 0,
+                        "Board Calibration: HobrinK-130 (serial# 12001)");
+  ExpectStoreAndRefusal(sim::LudremA(1), 0x1E0, 1,
+                        "Board Calibration: LudremA (# 02:00:5E:10:8E:01)");
+  ExpectStoreAndRefusal(test::Usb117(), 0x1FA8, 1, "Board Calibration: USB-117 (serial# 12001)");
+}
+
+TEST(ChannelCalPage, WritesNoTimeAfterOneRefusedCoefficient) {
+  sim::OlderUsb sound = test::Usb117();
+  RunInput(sound);
+  sim::OlderUsb device = test::Usb117();
+  device.FailCall(sound.calls() - 12);  // The last write before those of the time.
+  EXPECT_EQ(RunInput(device).reason(), "Error in writing cal factors to NvRAM.");
+  EXPECT_THAT(device.memory.Bytes(0x1FA8, 6), Each(0xFF));
+}
+
+TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {
+  sim::LudremA device(1);
+  RunInput(device);  // The first run also times the delay loop.
+  device.node().ShowCalibrationDialogs(true);
+  const double shown = RunInput(device).board_seconds;
+  device.node().ShowCalibrationDialogs(false);
+  const InputRun run = RunInput(device);
+  EXPECT_NEAR(shown - run.board_seconds, 1.0, 0.05);  // The earlier first tick, and nothing else.
+  EXPECT_EQ(run.transcript.entries.back().result, ui::kOk);
+  EXPECT_TRUE(run.transcript.Said("Calibrating gain corrections for \nsingle-ended inputs...."));
+}
+
+TEST(ChannelCalPage, TakesADeclinedPromptAsACancel) {
+  for (const char* model : {"HobrinQ", "HobrinK-248", "USB-226", "HobrinM-tagged"}) {
+    for (int accepted = 0; accepted < (model == std::string("HobrinQ") ? 1 : 3); ++accepted) {
+      SCOPED_TRACE(testing::Message() << model << ", prompt " << accepted);
+      const auto board = test::ReadyBoard(test::ProcedureOf(model));
+      const auto before = board->Stored();
+      const InputRun run = RunInput(*board, [=](sim::Technician& user) {
+        for (int i = 0; i < accepted; ++i) sim::WireInputs(user);
+        user.WaitUntil(sim::OffersOk);
+        user.Click(ui::kCancel);
+      });
+      EXPECT_EQ(run.outcome, host::Outcome::kCancelled);
+      EXPECT_EQ(run.transcript.entries.back().result, ui::kCancel);
+      EXPECT_THAT(run.log, testing::EndsWith(": SUCCESS\nCalibration: CANCELLED\n"));
+      EXPECT_TRUE(board->Stored() == before);
+    }
+  }
+}
+
+TEST(ChannelCalPage, IsIncompleteForABoardWithoutAnEngine) {
+  const auto expect_incomplete = [](dqBoard&& device, const host::LibraryCall& call) {
+    test::PlainBoard holder;
+    const tov_node::Node node("Other", device);
+    const auto said = test::Drive(holder, [&](const dqComponentNode&) { call(node); });
+    EXPECT_EQ(host::StatedOutcome(said), host::Outcome::kFailed);
+  };
+  using enum sim::Section;
+  expect_incomplete(voxRulvatBoard(), host::Call<voxRulvatDasCalMethod>(kInput));
+  expect_incomplete(dqHobrinBoard(125), host::Call<dqHobrinDasCalMethod>(kInput));  // No input.
+  expect_incomplete(dqBoard(142), host::Call<voxNetCalMethod>(kInput));  // Of another class.
+  expect_incomplete(dqUSBBoard(125), host::Call<dqUSBDasCalMethod>(kOutput));
+
+  sim::LudremA device(1);
+  EXPECT_TRUE(test::Drive(device, host::Call<voxNetCalMethod>(kTemperature)).entries.empty());
+}
+
+template <class Dialog>
+void ExpectChoice(int board_type, const std::vector<int>& channels, int mask, const char* line) {
+  SCOPED_TRACE(line);
+  test::PlainBoard board;
+  test::Drive(
+      board,
+      [&](const dqComponentNode&) {
+        Dialog dialog(216, 8, board_type, nullptr);
+        EXPECT_EQ(dialog.DoModal(), ui::kCancel);
+        EXPECT_EQ(dialog.GetChannelMask(), mask);
+      },
+      [&](sim::Technician& user) {
+        test::Choose(channels)(user);
+        if (mask == 0xFF) user.Click(1140);
+        EXPECT_EQ(user.Look().Item(1139).text, line);
+        EXPECT_EQ(user.Look().Item(ui::kOk).enabled, mask != 0);
+        EXPECT_EQ(user.Look().Item(1142).visible, mask == 0xFF);
+        user.Click(ui::kCancel);
+      });
+}
+
+TEST(ChannelDialog, NamesTheTerminalsOfTheChosenChannels) {
+  ExpectChoice<dqHobrinChanSelDlg>(125, {}, 0, "No Channel is selected. ");
+  ExpectChoice<dqHobrinChanSelDlg>(125, {6, 1}, 0x42,
+                                   "Connect pins: 3, 13  to the CAL output (pin 17).");
+  ExpectChoice<dqUSBChanSelDlg>(226, {1}, 0x02,
+                                "Connect pins: CH1, CH2, CH3 to one or more GND pins.");
+  ExpectChoice<dqUSBChanSelDlg>(
+      122, {2}, 0x04, "Connect pins: 4, 7, 8 to one or more ground pins (pins: 3 6 9 12 15).");
+  ExpectChoice<dqUSBChanSelDlg>(
+      161, {}, 0xFF,
+      "Connect pins: 1, 2, 4, 5, 7, 8, 10, 11 to one or more ground pins (pins: 3 6 9 12 15).");
+  ExpectChoice<dqUSBChanSelDlg>(125, {0}, 0x01, "");
+}
+
+TEST(WiringPrompts, NameTheTerminalsInEachModelsWords) {
+  const auto prompts = [](sim::Board&& board, const sim::Routine& script) {
+    std::vector<std::string> texts = RunInput(board, script).transcript.Messages();
+    for (std::string& text : texts) {
+      EXPECT_THAT(text, testing::EndsWith(kPressOk));
+      text.resize(text.find(kPressOk));
+    }
+    return texts;
+  };
+  const std::string to_cal =
+      "Please connect analog input pins: 1,4\nto the CAL output (pin 16)\n\n";
+  const std::string pairs =
+      "Please connect analog channel high input pins: 1, 7\nto the CAL output (pin 16).\n\n"
+      "Also, Please connect analog channel low input pins: 2, 8\n to one or more ground pins ";
+  EXPECT_THAT(prompts(sim::HobrinK("HobrinK-130", 130, 1), test::Choose({0, 2})),
+              ElementsAre(to_cal, pairs + "(pins: 3 6 9 12 15).\n\n"));
+  EXPECT_THAT(prompts(sim::OlderUsb("HobrinM", 122, kNumbered, 1), test::Choose({0, 2})),
+              ElementsAre(to_cal, pairs + "(pins: 3 6 9 12).\n\n"));
+  EXPECT_THAT(
+      prompts(test::Usb117(), test::Choose({0, 2})),
+      ElementsAre("Please connect analog input channels (labeled CH0 IN,CH2 IN) to\n"
+                  "the terminal labeled CAL .\n\n",
+                  "Please connect analog input channels (labeled \nCH0 IN, CH4 IN) to the terminal "
+                  "labeled CAL.\n\nAlso, please connect analog input channels (labeled \n"
+                  "CH1 IN, CH5 IN) to ground (labeled GND).\n\n"));
+  EXPECT_THAT(
+      prompts(sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1), {}),
+      ElementsAre("Please connect all analog input channels to one or more ground pins.\n"
+                  "Analog input pins: 1 4 7 8 10\nGround pins: 3 6 9 12\n\n",
+                  "Please connect analog input pins: 1,4,10\nto the CAL output (pin 16)\n\n",
+                  "Please connect analog channel high input pins: 7\n"
+                  "to the CAL output (pin 16).\n\n"));
+  // Channel 5 is no differential channel.
+  EXPECT_EQ(prompts(sim::HobrinK("HobrinK-130", 130, 1), test::Choose({5})).size(), 1U);
+  EXPECT_EQ(prompts(test::Usb117(), test::Choose({5})).size(), 1U);
+}
+
+}  // namespace
