@@ -10,7 +10,6 @@
 #include "platform/system/text.h"
 #include "usb_net_auto/channel_cal/board_types.h"
 #include "usb_net_auto/common/cal_time.h"
-#include "usb_net_auto/common/step_results.h"
 #include "usb_net_auto/ethernet/net_engines.h"
 #include "usb_net_auto/hobrin/hobrin_k_engine.h"
 #include "usb_net_auto/hobrin/hobrin_q_engine.h"
@@ -18,28 +17,15 @@
 
 namespace {
 
-constexpr int kCalTimeText = 1141;
-
 bool IsOneOf(int type, std::span<const int> types) { return std::ranges::count(types, type) > 0; }
-
-template <class Engine, class Device>
-std::unique_ptr<ChannelEngine> EngineFor(dqBoard* board) {
-  auto* device = dynamic_cast<Device*>(board);
-  if (device == nullptr || device->AI() == nullptr) return nullptr;
-  return std::make_unique<Engine>(device, DQDelay::Instance());
-}
 
 }  // namespace
 
 ChannelCalPage::ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption)
-    : StepRunPage(node, template_id, std::move(caption)) {
-  status_text_ =
-      "A/D Calibration in progress..."
-      "\n\nThis process will take a few minutes to complete.";
-}
+    : EnginePage(node, template_id, std::move(caption), "A/D") {}
 
 bool ChannelCalPage::OnInitDialog() {
-  const bool result = StepRunPage::OnInitDialog();
+  const bool result = EnginePage::OnInitDialog();
   SetBoldFont(*this, {kCalTimeText});
   GetProgressCtrl().SetStep(20);
   return result;
@@ -73,16 +59,7 @@ int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {
   lout(kLogStep) << "Calibrating " << kind << " for " << mode << " inputs..." << endl;
   ShowStep(sys::Format("Calibrating %s corrections for \n%s inputs....", kind, mode));
 
-  int result = [&] {
-    const ui::WaitCursor busy;
-    return engine.CalibrateStep(step);
-  }();
-  if (IsDeclined(result)) {
-    result = kCalOk;
-    aborted_ = true;
-    EndDialog(ui::kCancel);
-  }
-  GetProgressCtrl().StepIt();
+  const int result = Perform([&] { return engine.CalibrateStep(step); });
   lout(kLogSummary) << mode << " " << kind << ": " << (result == kCalOk ? "SUCCESS" : "FAILURE")
                     << endl;
   if (result == kCalOk && !aborted_) PauseAfterStep();
@@ -109,10 +86,9 @@ bool dqHobrinADCalPropertyPage::OnInitDialog() {
 }
 
 std::unique_ptr<ChannelEngine> dqHobrinADCalPropertyPage::CreateEngine(int type) {
-  dqBoard* board = Node->Board();
-  if (type == board_type::kHobrinQ) return EngineFor<dqHobrinQCal, dqHobrinBoard>(board);
-  if (type == board_type::kHobrinZunketA) return EngineFor<dqZunketACal, dqHobrinBoard>(board);
-  if (IsOneOf(type, board_type::kHobrinK)) return EngineFor<dqHobrinKCal, dqHobrinBoard>(board);
+  if (type == board_type::kHobrinQ) return EngineFor<dqHobrinQCal, dqHobrinBoard>(*Node);
+  if (type == board_type::kHobrinZunketA) return EngineFor<dqZunketACal, dqHobrinBoard>(*Node);
+  if (IsOneOf(type, board_type::kHobrinK)) return EngineFor<dqHobrinKCal, dqHobrinBoard>(*Node);
   return nullptr;
 }
 
@@ -121,7 +97,7 @@ void dqHobrinADCalPropertyPage::NotifyBoard(int type) {
 }
 
 std::unique_ptr<ChannelEngine> voxNetADCalPropertyPage::CreateEngine(int type) {
-  if (type == board_type::kLudremA) return EngineFor<voxLudremACal, voxNetBoard>(Node->Board());
+  if (type == board_type::kLudremA) return EngineFor<voxLudremACal, voxNetBoard>(*Node);
   return nullptr;
 }
 
@@ -130,9 +106,8 @@ void voxNetADCalPropertyPage::NotifyBoard(int type) {
 }
 
 std::unique_ptr<ChannelEngine> dqUSBADCalPropertyPage::CreateEngine(int type) {
-  dqBoard* board = Node->Board();
-  if (type == board_type::kHobrinM) return EngineFor<dqHobrinMCal, dqUSBBoard>(board);
-  if (IsOneOf(type, board_type::kOlderUsb)) return EngineFor<dqUSBBoardCal, dqUSBBoard>(board);
+  if (type == board_type::kHobrinM) return EngineFor<dqHobrinMCal, dqUSBBoard>(*Node);
+  if (IsOneOf(type, board_type::kOlderUsb)) return EngineFor<dqUSBBoardCal, dqUSBBoard>(*Node);
   return nullptr;
 }
 

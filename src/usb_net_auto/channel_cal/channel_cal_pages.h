@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/step_run_page.h"
 #include "usb_net_auto/channel_cal/channel_engine.h"
+#include "usb_net_auto/common/engine_page.h"
 
 // Runs a ChannelEngine's steps and, when all have passed, stores the coefficients and then the
 // time. It pauses after each step and waits for OK at the end, whatever the node says about
 // dialogs.
-class ChannelCalPage : public StepRunPage {
+class ChannelCalPage : public EnginePage {
  public:
   ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);
 

@@ -105,7 +105,7 @@ int dqUSBBoardCal::MeasureDIFFGains(int range) {
 int dqUSBBoardCal::ComputeSingleEnded() {
   const Targets& target = single_ended_targets_;
   for (int input = 0; input < kInputs; ++input) {
-    if (!IsChannelEnabled(input)) continue;
+    if (!ChannelEnabled(input)) continue;
     const double low = single_ended_.offsets[input];
     const double high = single_ended_.gains[input];
     if (high <= low) return kMinBipolarGain;
@@ -127,7 +127,7 @@ int dqUSBBoardCal::ComputeDifferential(int range) {
   const Targets& target = differential_targets_;
   std::array<double, kPairs> slopes{};
   for (int pair = 0; pair < kPairs; ++pair) {
-    if (!IsChannelEnabled(pair)) continue;
+    if (!ChannelEnabled(pair)) continue;
     const double rise = differential_.gains[pair] - differential_.offsets[pair];
     if (rise <= 0) return kMinBipolarGain;
     slopes[pair] = (target.gain - target.offset) / rise;
@@ -135,7 +135,7 @@ int dqUSBBoardCal::ComputeDifferential(int range) {
   }
 
   for (int k = 0; k < std::ssize(differential_.offsets); ++k) {
-    if (!IsChannelEnabled(k % kPairs)) continue;
+    if (!ChannelEnabled(k % kPairs)) continue;
     const double slope = slopes[k % kPairs];
     const double offset = PlusHalf(target.offset - differential_.offsets[k] * slope);
     if (!FitsSignedWord(offset)) return kMinBipolarGain;

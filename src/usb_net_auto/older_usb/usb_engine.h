@@ -21,6 +21,8 @@ class dqUSBBoardCal : public ChannelEngine {
   bool WriteADCCoefficients() override;
   int MeasureChannels(int first, int last, int range, double* means) override;
 
+  virtual void EmptyHook() {}
+  bool ChannelEnabled(int channel) const { return IsChannelEnabled(channel); }
   void StoreVRefs(int count, const float* values);
 
  protected:

@@ -4,7 +4,6 @@
 
 #include "device_interface/log_stream.h"
 #include "framework/bold_font.h"
-#include "framework/delay.h"
 #include "framework/result_texts.h"
 #include "platform/system/text.h"
 #include "usb_net_auto/common/step_results.h"
@@ -12,8 +11,6 @@
 #include "usb_net_auto/vox/zunket_cal.h"
 
 namespace {
-
-constexpr int kCalTimeText = 1141;
 
 enum BoardType {
   kZunketB153 = 153,
@@ -25,25 +22,18 @@ enum BoardType {
   kWilvetAWithOutputs = 254,
 };
 
-template <class Cal, class Device>
-std::unique_ptr<voxUSBBoardCal> EngineFor(const dqComponentNode& node) {
-  auto* device = dynamic_cast<Device*>(node.Board());
-  if (device == nullptr || device->AI() == nullptr) return nullptr;
-  return std::make_unique<Cal>(device, DQDelay::Instance());
-}
-
 // The models that exist in both generations.
 template <class Device>
 std::unique_ptr<voxUSBBoardCal> InputEngineFor(const dqComponentNode& node, int board_type) {
   switch (board_type) {
     case kZunketB153:
     case kZunketB189:
-      return EngineFor<voxZunketBCal, Device>(node);
+      return EnginePage::EngineFor<voxZunketBCal, Device>(node);
     case kWilvetB:
     case kWilvetBWithOutputs:
-      return EngineFor<voxWilvetBCal, Device>(node);
+      return EnginePage::EngineFor<voxWilvetBCal, Device>(node);
     case kZunketA:
-      return EngineFor<voxZunketACal, Device>(node);
+      return EnginePage::EngineFor<voxZunketACal, Device>(node);
     default:
       return nullptr;
   }
@@ -68,10 +58,7 @@ const char* ReasonText(std::int32_t result) {
 
 UsbProgressPage::UsbProgressPage(const dqComponentNode* node, int template_id, std::string caption,
                                  Side side)
-    : StepRunPage(node, template_id, std::move(caption)), side_(side) {
-  status_text_ = sys::Format(
-      "%s Calibration in progress...\n\nThis process will take a few minutes to complete.",
-      side.converter);
+    : EnginePage(node, template_id, std::move(caption), side.converter), side_(side) {
   first_tick_delay_ms_ = 750;
 }
 
@@ -105,17 +92,7 @@ std::int32_t UsbProgressPage::RunStep(voxUSBBoardCal& engine, int step) {
                         : sys::Format("Calibrating channel corrections for \n%s %s range....",
                                       range.c_str(), side_.noun));
 
-  std::int32_t result = kCalOk;
-  {
-    const ui::WaitCursor cursor;
-    result = (engine.*side_.calibrate_step)(step);
-  }
-  if (IsDeclined(result)) {
-    result = kCalOk;
-    aborted_ = true;
-    EndDialog(ui::kCancel);
-  }
-  GetProgressCtrl().StepIt();
+  const std::int32_t result = Perform([&] { return (engine.*side_.calibrate_step)(step); });
   if (result == kCalOk && !aborted_ && Node->ShowCalibrationDialogs()) PauseAfterStep();
   return result;
 }

@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "framework/step_run_page.h"
+#include "usb_net_auto/common/engine_page.h"
 #include "usb_net_auto/vox/board_cal.h"
 
 // The run that the four progress dialogs of the vox and vo devices share.
 //
 // It leaves its result in RunResult: 0 after a pass or a cancel, the code of the step that failed,
 // or the device library's "not supported" for a board that has no engine or no steps.
-class UsbProgressPage : public StepRunPage {
+class UsbProgressPage : public EnginePage {
  protected:
   using Engine = std::unique_ptr<voxUSBBoardCal>;
 
