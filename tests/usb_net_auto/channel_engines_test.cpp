@@ -109,7 +109,7 @@ TEST_F(ChannelEngines, AReadingMayBeATenthFromItsTarget) {
   Engine engine(&device, &delay_);
   engine.SetChannelMask(0x03);
   const double at_the_bounds[] = {2048 + 204.8, 2048 - 204.8, 0};
-  EXPECT_EQ(engine.CheckBand(CalStep::Kind::kOffset, 2048, at_the_bounds), 0);
+  EXPECT_EQ(engine.CheckBand(engine.steps()[0], 2048, at_the_bounds), 0);
 }
 
 TEST_F(ChannelEngines, AnImplausibleReferenceIsTakenAsNominal) {

@@ -65,20 +65,22 @@ int ChannelEngine::MeasureAndCheck(const CalStep& step, const Targets& targets,
   if (const int result = MeasureAll(step.mode, step.range, means)) return result;
   std::vector<double>& list = step.gain() ? readings.gains : readings.offsets;
   list.insert(list.end(), means.begin(), means.end());
-  return CheckBand(step.kind, step.gain() ? targets.gain : targets.offset, means);
+  return CheckBand(step, step.gain() ? targets.gain : targets.offset, means);
 }
 
-int ChannelEngine::CheckBand(CalStep::Kind kind, double target,
+int ChannelEngine::CheckBand(const CalStep& step, double target,
                              std::span<const double> by_channel) const {
-  const bool gain = kind == CalStep::Kind::kGain;
+  const bool gain = step.gain();
   for (int channel = 0; channel < std::ssize(by_channel); ++channel) {
     const double reading = by_channel[channel];
     const bool below = reading < target - target / 10;
     const bool above = reading > target + target / 10;
     if (!IsChannelEnabled(channel) || !(below || above)) continue;
 
-    lout(kLogFailure) << (gain ? "Gain Target: " : "Offset Target: ") << target << "   Data("
-                      << channel << "): " << reading << endl;
+    if (traces_details_ && !step.differential()) {
+      lout(kLogFailure) << (gain ? "Gain Target: " : "Offset Target: ") << target << "   Data("
+                        << channel << "): " << reading << endl;
+    }
     if (gain) return below ? kMinBipolarGain : kMaxBipolarGain;
     return below ? kMinBipolarOffset : kMaxBipolarOffset;
   }
@@ -89,7 +91,9 @@ bool ChannelEngine::WriteTable(const CoefficientTable& table) const {
   for (int i = 0; i < table.size(); ++i) {
     if (!IsCoefficientWritten(i)) continue;
     const bool written = memory_.Write(table.AddressOf(i), table.values[i]);
-    lout(kLogMemory) << table.values[i] << "          At Address:   " << table.AddressOf(i) << endl;
+    lout(kLogMemory) << table.values[i];
+    if (traces_details_) lout(kLogMemory) << "          At Address:   " << table.AddressOf(i);
+    lout(kLogMemory) << endl;
     if (!written) return false;
   }
   return true;

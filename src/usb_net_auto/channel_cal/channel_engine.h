@@ -102,7 +102,7 @@ class ChannelEngine {
   int MeasureAndCheck(const CalStep& step, const Targets& targets, Readings& readings);
   // Whether the reading of each selected channel lies within a tenth of the target. Returns 0, or
   // the reason of the first that does not.
-  int CheckBand(CalStep::Kind kind, double target, std::span<const double> by_channel) const;
+  int CheckBand(const CalStep& step, double target, std::span<const double> by_channel) const;
 
   bool WriteTable(const CoefficientTable& table) const;
   // As consecutive floats. A write that fails goes unnoticed.
@@ -120,6 +120,8 @@ class ChannelEngine {
   Readings differential_;
   Targets single_ended_targets_;
   Targets differential_targets_;
+  // The addresses written, and a single-ended reading that is outside its band.
+  bool traces_details_ = true;
 
  private:
   int cal_time_address_;

@@ -164,7 +164,8 @@ int ReferenceEngine::FitBothReferences(int range, const std::function<double(flo
     ground = line->ReadingAt(ground_target);
     gains.push_back(line->ReadingAt(positive_target));
   }
-  return CheckBand(kGain, single_ended_targets_.gain, std::span(gains).subspan(first));
+  return CheckBand({kGain, kSingleEnded, range}, single_ended_targets_.gain,
+                   std::span(gains).subspan(first));
 }
 
 int ReferenceEngine::Average(std::span<const std::uint16_t> samples, int position, double& mean) {

@@ -6,7 +6,8 @@
 namespace twelve_bit {
 namespace {
 
-std::string Selected(int mask, int count, const char* separator, const TerminalName& name) {
+template <class Name>
+std::string Selected(int mask, int count, const char* separator, Name name) {
   std::string list;
   for (int channel = 0; channel < count; ++channel) {
     if ((mask >> channel & 1) != 0) list += (list.empty() ? "" : separator) + name(channel);
@@ -28,15 +29,15 @@ std::vector<CalStep> Steps(int differential_gain_range) {
   return steps;
 }
 
-std::string SelectedInputs(int mask, const TerminalName& name) {
+std::string SelectedInputs(int mask, TerminalName name) {
   return Selected(mask, kInputs, ",", name);
 }
 
-std::string SelectedHighInputs(int mask, const TerminalName& name) {
+std::string SelectedHighInputs(int mask, TerminalName name) {
   return Selected(mask, kPairs, ", ", [&](int pair) { return name(2 * pair); });
 }
 
-std::string SelectedLowInputs(int mask, const TerminalName& name) {
+std::string SelectedLowInputs(int mask, TerminalName name) {
   return Selected(mask, kPairs, ", ", [&](int pair) { return name(2 * pair + 1); });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,10 +34,10 @@ std::vector<CalStep> Steps(int differential_gain_range);
 constexpr int PinOf(int input) { return input + input / 2 + 1; }
 
 // Names for the lists of terminals in the prompts.
-using TerminalName = std::function<std::string(int input)>;
-std::string SelectedInputs(int mask, const TerminalName& name);
-std::string SelectedHighInputs(int mask, const TerminalName& name);
-std::string SelectedLowInputs(int mask, const TerminalName& name);
+using TerminalName = std::string (*)(int input);
+std::string SelectedInputs(int mask, TerminalName name);
+std::string SelectedHighInputs(int mask, TerminalName name);
+std::string SelectedLowInputs(int mask, TerminalName name);
 
 // The prompts, each of which returns ui::kOk or ui::kCancel.
 

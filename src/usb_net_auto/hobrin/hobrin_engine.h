@@ -6,7 +6,7 @@
 // Base of the engines of the Hobrin devices, which measure a channel with one background scan.
 //
 // A scan that stops early, with or without an error, still counts once it has 1000 samples. One
-// that keeps running is given up after ten thousand times its nominal duration.
+// that keeps running is given up after 40 polls for each millisecond that it should have taken.
 class dqHobrinBoardCal : public ReferenceEngine {
  public:
   void UpdateVRefs() override;

@@ -40,6 +40,7 @@ std::string Label(int input) { return "CH" + std::to_string(input) + " IN"; }
 dqUSBBoardCal::dqUSBBoardCal(dqUSBBoard* board, DQDelay* /*delay*/)
     : ChannelEngine(*board, DeviceMemory::OfDevice(*board), kInputs, kCalTimeAddress) {
   single_ended_targets_.offset = differential_targets_.offset = kMidScale;
+  traces_details_ = false;
   dqUSBBoardCal::BuildStepList();
   buffer_.Allocate(kSamples);
   AllocCoefficients();
