@@ -9,6 +9,7 @@ namespace host {
 
 std::vector<Procedure> TrimPotProcedures();
 std::vector<Procedure> NirbelProcedures();
+std::vector<Procedure> GlumarProcedures();
 std::vector<Procedure> GlumarGProcedures();
 std::vector<Procedure> MorvekProcedures();
 std::vector<Procedure> ChannelCalProcedures();
@@ -16,8 +17,8 @@ std::vector<Procedure> DeviceRunProcedures();
 std::vector<Procedure> VoxProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures,    NirbelProcedures,    GlumarGProcedures, MorvekProcedures,
-    ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
+    TrimPotProcedures, NirbelProcedures,     GlumarProcedures,    GlumarGProcedures,
+    MorvekProcedures,  ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
 };
 
 }  // namespace host

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "pci_auto/dialogs/ad_cal_page.h"
+#include "pci_auto/glumar/glumar_a.h"
+#include "pci_auto/glumar/glumar_b.h"
+#include "pci_auto/glumar/glumar_cw.h"
 #include "pci_auto/glumar_g/glumar_g_engine.h"
 
 namespace {
@@ -20,6 +23,10 @@ struct EngineRow {
 std::vector<EngineRow> Engines() {
   return {
       // Behind an AMCC controller.
+      {{1}, Make<dqGlumarCwBoard>},
+      {{15, 25, 27, 76}, Make<dqGlumarBBoard>},
+      {{16}, Make<dqGlumarCnBoard>},
+      {{26}, Make<dqGlumarABoard>},
 
       // Behind a PLX bridge.
       {{82, 124}, Make<dqCalGlumarGn>},

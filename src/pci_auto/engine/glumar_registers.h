@@ -14,6 +14,11 @@ constexpr std::uint32_t kDACControl = 8;
 constexpr std::uint32_t kADData = 0;  // Written, it starts a conversion.
 constexpr std::uint32_t kADClear = 2;
 
+// Base address 4. Where the control word chooses the output, the second register clears the data.
+constexpr std::uint32_t kDACData = 0;
+constexpr std::uint32_t kSecondDACData = 2;
+constexpr std::uint32_t kDACClear = 2;
+
 constexpr std::uint16_t kEndOfConversion = 0x4000;
 
 // The D/A control word's range bits: a pair for each of the two outputs.

@@ -4,6 +4,11 @@
 
 #include "pci_auto/engine/results.h"
 
+TabIt EnterSearch(const char* name, unsigned mark_level) {
+  lout(mark_level) << mark << endl;
+  return TabIt(name);
+}
+
 std::int32_t Truncate(double value) {
   return std::abs(value) < 0x1p31 ? static_cast<std::int32_t>(value) : 0;
 }

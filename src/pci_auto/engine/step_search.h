@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "device_interface/log_stream.h"
+
 // Finding a trim code: a start is estimated from two readings, and the code then walks from there
 // one step at a time.
+
+// Marks the start of a search in the log, and indents the log for as long as the result lives.
+[[nodiscard]] TabIt EnterSearch(const char* name, unsigned mark_level = kLogEntry);
 
 // Toward zero. Gives 0 for a number that is not finite or does not fit, as equal readings or an
 // erased reference make it.

@@ -7,6 +7,7 @@
 
 #include "device_interface/log_stream.h"
 #include "pci_auto/engine/memory_log.h"
+#include "pci_auto/engine/step_search.h"
 
 namespace {
 
@@ -108,8 +109,7 @@ std::int32_t dqCalGlumarGn::DoADChannelCal(unsigned channel, unsigned range) {
 }
 
 std::int32_t dqCalGlumarGn::CalBipADCOffset(unsigned pass) {
-  lout(kLogEntry) << mark << endl;
-  const TabIt scope("dqCalGlumarGn::CalBipADCOffset");
+  const TabIt scope = EnterSearch("dqCalGlumarGn::CalBipADCOffset");
   WriteADControl();
   const double target = TargetCount(0);
 
@@ -132,8 +132,7 @@ std::int32_t dqCalGlumarGn::CalBipADCOffset(unsigned pass) {
 }
 
 std::int32_t dqCalGlumarGn::CalBipADCGain(unsigned pass) {
-  lout(kLogEntry) << mark << endl;
-  const TabIt scope("dqCalGlumarGn::CalBipADCGain");
+  const TabIt scope = EnterSearch("dqCalGlumarGn::CalBipADCGain");
   WriteADControl();
   const float reference = ReadReferenceVoltage(calCode);
   if (!std::isfinite(reference)) return kDidNotConverge;

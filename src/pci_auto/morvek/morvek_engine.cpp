@@ -4,6 +4,7 @@
 
 #include "device_interface/log_stream.h"
 #include "framework/result_texts.h"
+#include "pci_auto/engine/step_search.h"
 
 // One of an output's four trims.
 struct dqCalMorvek::Trim {
@@ -102,8 +103,7 @@ void dqCalMorvek::CreateDevices() {
 }
 
 std::uint32_t dqCalMorvek::DoDACCal(unsigned output, unsigned range) {
-  lout(kLogEntry) << mark << endl;
-  const TabIt scope("dqCalMorvek::DoDACCal");
+  const TabIt scope = EnterSearch("dqCalMorvek::DoDACCal");
   lout(kLogStep) << "DAC Channel: " << output << endl;
   lout(kLogStep) << "Range Index: " << range << endl;
   if (output >= outputs_ || range >= kRanges) return Failure(0, range, output, 0);
@@ -147,8 +147,7 @@ std::uint32_t dqCalMorvek::SearchTrim(const Trim& trim, unsigned range, bool pol
 
 std::uint8_t dqCalMorvek::CalibrateDAC(std::uint32_t settle, std::uint32_t /*settle2*/,
                                        bool polarity, std::uint8_t channel) {
-  lout(kLogEntry) << mark << endl;
-  const TabIt scope("dqCalMorvek::CalibrateDAC");
+  const TabIt scope = EnterSearch("dqCalMorvek::CalibrateDAC");
   std::uint8_t code = kMidCode;
   delay_->Delay(kDelayBeforeSearch);
   for (int step = kMidCode / 2; step >= 1; step /= 2) {
@@ -217,8 +216,7 @@ void dqCalMorvek::ReadDACCoefficients(unsigned record) {
 }
 
 int dqCalMorvek::StoreDACCoefficients() {
-  lout(kLogEntry) << mark << endl;
-  const TabIt scope("dqCalMorvek::StoreDACCoefficients");
+  const TabIt scope = EnterSearch("dqCalMorvek::StoreDACCoefficients");
   for (const dqMorvekCalCoeff& record : devices_->records) {
     record.Write(&devices_->eeprom);
     delay_->Delay(DQDelay::kUnitsPerMs);
