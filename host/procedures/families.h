@@ -8,6 +8,7 @@
 namespace host {
 
 std::vector<Procedure> TrimPotProcedures();
+std::vector<Procedure> PcmciaProcedures();
 std::vector<Procedure> NirbelProcedures();
 std::vector<Procedure> GlumarProcedures();
 std::vector<Procedure> GlumarGProcedures();
@@ -17,8 +18,9 @@ std::vector<Procedure> DeviceRunProcedures();
 std::vector<Procedure> VoxProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures, NirbelProcedures,     GlumarProcedures,    GlumarGProcedures,
-    MorvekProcedures,  ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
+    TrimPotProcedures,    PcmciaProcedures,    NirbelProcedures,
+    GlumarProcedures,     GlumarGProcedures,   MorvekProcedures,
+    ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
 };
 
 }  // namespace host

@@ -23,6 +23,9 @@ class TOV_EXPORT dqCalPageManager {
   using Title = const char*;
   using Lines = const char* const*;  // Ends with a null entry.
 
+  // What a wizard gives when it has changed the device library's factors; otherwise it gives 0.
+  static constexpr unsigned kFactorsChanged = 0x4003;
+
   explicit dqCalPageManager(const dqComponentNode* node);
   virtual ~dqCalPageManager();
 
@@ -124,8 +127,28 @@ class TOV_EXPORT dqOldCalPageManager : public dqCalPageManager {
   int SelectRTDConfig(int& choice) override;
   int SelectCalOptions(unsigned& choice) override;
 
+  // Software calibrations: the wizards, and the pages that belong in them.
+  void ManualSfwCal(unsigned ranges[]) override;  // Takes the ranges of the four measuring pages.
+  unsigned UlvaskASfwCal(unsigned ranges[]) override;
+  unsigned PCMTessokBSfwCal() override;
+  void AddManSfwPage(Title title, Lines lines, unsigned range, unsigned scale,
+                     unsigned samples) override;
+  void AddManSfwStartPage(Title title, Lines lines, unsigned mode) override;
+  void AddManSfwFinishPage(Title title, Lines lines, unsigned mode) override;
+  void AddUlvaskASfwStartPage(Title title, Lines lines, unsigned mode) override;
+  void AddUlvaskASfwCalPage(Title title, Lines lines, unsigned range, unsigned scale,
+                            unsigned samples) override;
+  void AddUlvaskASfwFinishPage(Title title, Lines lines, unsigned mode) override;
+  void AddPCMTessokBSfwStartPage(Title title, Lines lines) override;
+  void AddPCMTessokBPage(Title title, unsigned range, unsigned gain) override;
+  void AddTessokBSfwFinishPage(Title title, Lines lines, unsigned mode) override;
+
   // Operations that only this manager has.
   virtual int SetADRangeMsg(std::string& message, unsigned& range);
+
+ private:
+  // Runs the queued pages as a wizard, and returns whether it ended with Finish.
+  bool RunWizard(ui::PropertySheet& sheet);
 };
 
 // The advice for a pot that has reached its end; `turns` back from there is its centre.

@@ -6,7 +6,8 @@ namespace resources {
 namespace {
 
 constexpr std::vector<ui::DialogTemplate> (*kTables[])() = {
-    SelectionDialogs, TrimPages, NirbelPages, ProgressDialogs, ChannelDialogs, DeviceRunDialogs,
+    SelectionDialogs, TrimPages,      SoftwarePages,    NirbelPages,
+    ProgressDialogs,  ChannelDialogs, DeviceRunDialogs,
 };
 
 }  // namespace

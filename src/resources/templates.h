@@ -13,6 +13,7 @@ const ui::DialogTemplate& Template(int id);
 // The tables behind Template, one to a file.
 std::vector<ui::DialogTemplate> SelectionDialogs();
 std::vector<ui::DialogTemplate> TrimPages();
+std::vector<ui::DialogTemplate> SoftwarePages();
 std::vector<ui::DialogTemplate> NirbelPages();
 std::vector<ui::DialogTemplate> ProgressDialogs();
 std::vector<ui::DialogTemplate> ChannelDialogs();

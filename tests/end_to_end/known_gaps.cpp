@@ -23,6 +23,10 @@ std::vector<KnownGap> KnownGaps() {
       // Vemrin and Jovark.
 
       // PCMCIA cards.
+      {"PCMFendrilA.* input",
+       {kFailedCall},
+       kStoresAsItGoes,
+       "A card that cannot be read back is reported as not written, but holds the new factors."},
 
       // Hobrin, Ethernet and older USB devices.
       {"(Hobrin[QKM].*|ZunketA|USB-.*|LudremA) input",

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "device_interface/board.h"
+#include "device_interface/converters.h"
+
+// The four factors with which the device library corrects the input of a UlvaskA-style board: the
+// error at code 0, the code from which it is one count more, the codes between further such steps,
+// and 1 if the steps go up.
+namespace ulvask_a {
+
+using Factors = std::array<std::int32_t, 4>;
+constexpr Factors kNoCorrection = {0x8000, 0x8000, 0x8000, 0x8000};
+
+// The two voltages that the user applies.
+constexpr double kLowVolts = -4.0625;
+constexpr double kHighVolts = 1.5625;
+
+Factors GetFactors(dqBoard& board);
+const dqErrResult& SetFactors(dqBoard& board, const Factors& factors);
+
+// The board must be of this style.
+inline dqAI_PCMCIA& Input(const dqBoard& board) { return static_cast<dqAI_PCMCIA&>(*board.AI()); }
+
+}  // namespace ulvask_a
+
+// Turns the readings of the two voltages into the board's factors. It takes them for readings of 12
+// bits on the range of +/-5 V.
+class dqPCMUlvaskACalAdjuster {
+ public:
+  explicit dqPCMUlvaskACalAdjuster(dqBoard* board) : board_(board) {}
+  virtual ~dqPCMUlvaskACalAdjuster() = default;
+
+  const dqErrResult& Adjust(const double readings[2]);
+
+ private:
+  dqBoard* board_;
+};

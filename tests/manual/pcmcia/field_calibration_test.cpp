@@ -1,0 +1,136 @@
+#include "tests/manual/pcmcia/card_fixture.h"
+#include "tests/support/runs.h"
+
+namespace {
+
+using sim::FendrilCard;
+using test::Bytes;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+constexpr char kApplied[] =
+    "Calibration Complete...\n\nAll programs that use the Kestrel Library will now automatically "
+    "have these correction factors applied.";
+constexpr char kReadError[] = "CIS Read Error...Cannot run calibration!";
+constexpr char kNotWritten[] =
+    "Calibration Incomplete...\n\nCIS cal factors not written correctly!";
+constexpr char kNoConvergence[] = "Calibration Incomplete...\n\nCal did not converge!";
+
+// Returns the dialog as it was closed.
+ui::WindowView CalibrateInTheField(FendrilCard& card) {
+  const host::Transcript transcript = test::Drive(card, test::ProcedureOf("PCMFendrilA").call);
+  EXPECT_EQ(transcript.entries.back().result, ui::kOk);
+  return transcript.entries.back().window;
+}
+
+std::string FinalText(FendrilCard& card) { return CalibrateInTheField(card).Item(1032).text; }
+
+Bytes RangeIds(const Bytes& tuple) {
+  Bytes ids;
+  for (std::size_t i = 1; i < tuple.size(); i += 6) ids.push_back(tuple[i]);
+  return ids;
+}
+
+TEST(FieldCalibration, EachBoardTypeGetsTheRecordsOfItsGroup) {
+  const struct {
+    std::vector<int> types;
+    int bits;
+    Bytes ids;
+  } groups[] = {
+      {{0x38, 0x39, 0x4008, 0x4009}, 16, {1, 0, 2, 3}},
+      {{0x3A, 0x3B, 0x4006, 0x4007, 0x400B}, 12, {1, 0, 2, 3, 100, 101, 102, 104}},
+      {{0x3C, 0x400A}, 12, {1, 0}},
+  };
+  for (const auto& [types, bits, ids] : groups) {
+    for (const int type : types) {
+      SCOPED_TRACE(type);
+      FendrilCard card({"Card", type, bits, ids.size()}, type);
+      const ui::WindowView dialog = CalibrateInTheField(card);
+      EXPECT_EQ(dialog.title, "Automatic Software Calibration");
+      EXPECT_EQ(dialog.Item(1032).text, kApplied);
+      EXPECT_EQ(dialog.Item(1000).position, 80);
+      EXPECT_THAT(test::FieldTuples(card.memory), ElementsAre(testing::ResultOf(RangeIds, ids)));
+      EXPECT_LE(card.WorstError(test::kInput), card.Limit(test::kInput));  // Without a power cycle.
+      EXPECT_EQ(card.control_word(), 0);
+    }
+  }
+}
+
+TEST(FieldCalibration, TwiceLeavesOneFieldTupleOnEverySystem) {
+  for (const sys::Version system : {test::kWindows98, test::kNt4, test::kNt5}) {
+    const test::RunningOn running(system);
+    for (const unsigned end : {300, 480}) {
+      FendrilCard card(test::EightRanges(), 2);
+      card.Program(end);
+      for (int round = 0; round < 2; ++round) EXPECT_EQ(FinalText(card), kApplied);
+      EXPECT_THAT(test::FieldTuples(card.memory), SizeIs(1));
+      EXPECT_LE(card.WorstError(test::kInput), card.Limit(test::kInput));
+      EXPECT_EQ(card.driver.requests.back(), system.major == 5 ? 0x86782028 : 0x100A);
+    }
+  }
+}
+
+TEST(FieldCalibration, NeedsTheSocketAndAllOfTheFactorysData) {
+  const auto factors = [](FendrilCard& card) -> Bytes& { return card.factory_tuples[0].data; };
+  const auto references = [](FendrilCard& card) -> Bytes& { return card.factory_tuples[1].data; };
+  const std::pair<const char*, std::function<void(FendrilCard&)>> cases[] = {
+      {"no driver", [](FendrilCard& c) { c.driver.faults.no_driver = true; }},
+      {"no instance", [](FendrilCard& c) { c.driver.faults.no_instance = true; }},
+      {"failed read", [](FendrilCard& c) { c.driver.faults.failing_read = 2; }},
+      {"no port address", [](FendrilCard& c) { c.FailCall(8); }},
+      {"no factors", [&](FendrilCard& c) { factors(c)[0] = 0x54; }},
+      {"no references", [&](FendrilCard& c) { references(c)[0] = 0x54; }},
+      {"last record cut", [&](FendrilCard& c) { factors(c).pop_back(); }},
+      {"gain factor 0", [&](FendrilCard& c) { factors(c)[29] = factors(c)[30] = 0; }},
+      {"last float cut", [&](FendrilCard& c) { references(c).resize(23); }},
+      {"second point not finite",
+       [&](FendrilCard& c) { references(c)[12] = references(c)[13] = 0xFF; }},
+  };
+  for (const auto& [what, spoil] : cases) {
+    SCOPED_TRACE(what);
+    FendrilCard card(test::EightRanges(), 1);
+    spoil(card);
+    card.Program(300);
+    EXPECT_EQ(FinalText(card), kReadError);
+    EXPECT_EQ(card.port_accesses(), 0);
+    EXPECT_EQ(card.memory.writes(), 0);
+  }
+
+  FendrilCard two_ranges({"Card", 0x3C, 12, 2}, 1);
+  references(two_ranges).resize(14);
+  two_ranges.Program(300);
+  EXPECT_EQ(FinalText(two_ranges), kApplied);
+}
+
+TEST(FieldCalibration, AFailureKeepsTheLastCalibration) {
+  const struct {
+    const char* what;
+    std::function<void(FendrilCard&)> spoil;
+    const char* text;
+  } cases[] = {
+      {"never ready", [](FendrilCard& c) { c.never_ready = true; }, kNoConvergence},
+      {"data flag stuck", [](FendrilCard& c) { c.data_flag_stuck = true; }, kNoConvergence},
+      {"dead", [](FendrilCard& c) { c.Inject(sim::Fault::kDeadConverter); }, kNotWritten},
+      {"far off", [](FendrilCard& c) { c.Inject(sim::Fault::kTrimOutOfReach); }, kNotWritten},
+      {"write refused", [](FendrilCard& c) { c.driver.faults.write_refused = true; }, kNotWritten},
+  };
+  for (const auto& [what, spoil, text] : cases) {
+    SCOPED_TRACE(what);
+    FendrilCard card(test::EightRanges(), 1);
+    ASSERT_EQ(FinalText(card), kApplied);
+    spoil(card);
+    EXPECT_EQ(FinalText(card), text);
+    EXPECT_EQ(card.memory.writes(), 1);
+    EXPECT_EQ(card.control_word(), 0);
+    EXPECT_EQ(card.reloads(), text == kNotWritten ? 2 : 1);
+  }
+
+  FendrilCard known(test::EightRanges(), 1);
+  ASSERT_EQ(FinalText(known), kApplied);
+  FendrilCard unknown(test::EightRanges(/*type=*/0x3D), 1);
+  unknown.memory.bytes = known.memory.bytes;
+  EXPECT_EQ(FinalText(unknown), kNotWritten);
+  EXPECT_EQ(unknown.Stored(), known.Stored());
+}
+
+}  // namespace
