@@ -60,13 +60,13 @@ class FactoryData {
   // Only the 5 V range can see both references. The others share its drift in gain.
   std::optional<Readings> MeasureBipolar(const CardRange& range, const Socket& socket) const {
     if (range.id == kFiveVoltRange.id) return MeasureFiveVoltRange(socket);
-    const auto mid = Measure(kFirstReference, range, range.reference_at, socket);
-    const auto five_volts = mid ? MeasureFiveVoltRange(socket) : std::nullopt;
+    const auto first = Measure(kFirstReference, range, socket);
+    const auto five_volts = first ? MeasureFiveVoltRange(socket) : std::nullopt;
     if (!five_volts) return std::nullopt;
+    const double mid = *first - Excess(range.reference_at);
     const CalRead was = Record(range.id);
     const Readings drift = Drift(kFiveVoltRange.id, *five_volts);
-    return Readings{*mid,
-                    was.UpperReading() + (*mid - was.MidReading()) + (drift.upper - drift.mid)};
+    return Readings{mid, was.UpperReading() + (mid - was.MidReading()) + (drift.upper - drift.mid)};
   }
 
   Readings InferUnipolar(const CardRange& range, const CalFac& reference) const {
@@ -93,20 +93,19 @@ class FactoryData {
     return {now.mid - was.MidReading(), now.upper - was.UpperReading()};
   }
 
-  std::optional<double> Measure(unsigned reference, const CardRange& range, std::size_t excess_at,
+  std::optional<double> Measure(unsigned reference, const CardRange& range,
                                 const Socket& socket) const {
-    const auto reading =
-        CalFac::MeasurePoint(reference, range.select_code, socket, group_.sixteen_bit);
-    if (!reading) return std::nullopt;
-    return *reading - Excess(excess_at);
+    return CalFac::MeasurePoint(reference, range.select_code, socket, group_.sixteen_bit);
   }
 
   std::optional<Readings> MeasureFiveVoltRange(const Socket& socket) const {
-    const auto mid = Measure(kFirstReference, kFiveVoltRange, kFiveVoltRange.reference_at, socket);
-    if (!mid) return std::nullopt;
-    const auto upper = Measure(kSecondReference, kFiveVoltRange, kSecondReferenceAt, socket);
-    if (!upper) return std::nullopt;
-    return Readings{*mid, *upper};
+    const auto first = Measure(kFirstReference, kFiveVoltRange, socket);
+    const auto second = first ? Measure(kSecondReference, kFiveVoltRange, socket) : std::nullopt;
+    if (!second) return std::nullopt;
+    // A stuck converter's readings must stay equal, so that their set is not stored.
+    if (*first == *second) return Readings{*first, *second};
+    return Readings{*first - Excess(kFiveVoltRange.reference_at),
+                    *second - Excess(kSecondReferenceAt)};
   }
 
   const BoardGroup& group_;

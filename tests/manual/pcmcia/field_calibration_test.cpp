@@ -133,4 +133,16 @@ TEST(FieldCalibration, AFailureKeepsTheLastCalibration) {
   EXPECT_EQ(unknown.Stored(), known.Stored());
 }
 
+TEST(FieldCalibration, AConverterStuckAtMidScaleIsNotCalibrated) {
+  struct StuckCard : FendrilCard {
+    using FendrilCard::FendrilCard;
+    std::uint16_t In16(std::uint32_t port) override {
+      const std::uint16_t word = FendrilCard::In16(port);
+      return port == sim::SocketDriver::kIOBase ? 0x8000 : word;
+    }
+  } card({"Card", 0x3C, 12, 2}, 1);
+  EXPECT_EQ(FinalText(card), kNotWritten);
+  EXPECT_EQ(card.memory.writes(), 0);
+}
+
 }  // namespace
