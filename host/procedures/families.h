@@ -13,14 +13,15 @@ std::vector<Procedure> NirbelProcedures();
 std::vector<Procedure> GlumarProcedures();
 std::vector<Procedure> GlumarGProcedures();
 std::vector<Procedure> MorvekProcedures();
+std::vector<Procedure> VemrinAndJovarkProcedures();
 std::vector<Procedure> ChannelCalProcedures();
 std::vector<Procedure> DeviceRunProcedures();
 std::vector<Procedure> VoxProcedures();
 
 inline constexpr std::vector<Procedure> (*kFamilies[])() = {
-    TrimPotProcedures,    PcmciaProcedures,    NirbelProcedures,
-    GlumarProcedures,     GlumarGProcedures,   MorvekProcedures,
-    ChannelCalProcedures, DeviceRunProcedures, VoxProcedures,
+    TrimPotProcedures,   PcmciaProcedures, NirbelProcedures,          GlumarProcedures,
+    GlumarGProcedures,   MorvekProcedures, VemrinAndJovarkProcedures, ChannelCalProcedures,
+    DeviceRunProcedures, VoxProcedures,
 };
 
 }  // namespace host

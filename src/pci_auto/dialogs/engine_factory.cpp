@@ -7,6 +7,11 @@
 #include "pci_auto/glumar/glumar_b.h"
 #include "pci_auto/glumar/glumar_cw.h"
 #include "pci_auto/glumar_g/glumar_g_engine.h"
+#include "pci_auto/jovark/jovark_a.h"
+#include "pci_auto/jovark/jovark_ko.h"
+#include "pci_auto/vemrin/range_trimmed.h"
+#include "pci_auto/vemrin/vemrin_f.h"
+#include "pci_auto/vemrin/vemrin_g.h"
 
 namespace {
 
@@ -30,6 +35,16 @@ std::vector<EngineRow> Engines() {
 
       // Behind a PLX bridge.
       {{82, 124}, Make<dqCalGlumarGn>},
+      {{93, 94}, Make<dqCalVemrinA>},
+      {{95, 96, 97, 98}, Make<dqCalVemrinB>},
+      {{99, 100}, Make<dqCalVemrinC>},
+      {{111, 120, 121}, Make<dqCalVemrinD>},
+      {{101}, Make<dqCalVemrinE>},
+      {{102}, Make<dqCalVemrinF>},
+      {{103, 104}, Make<dqCalVemrinG>},
+      {{29, 87}, Make<dqCalJovarkA>},
+      {{53, 54, 55}, Make<dqCalJovarkKe>},
+      {{106}, Make<dqCalJovarkKo>},
   };
 }
 

@@ -127,16 +127,20 @@ int dqPCIBoardCal::StoreDACCoefficients() {
 
 int dqPCIBoardCal::StoreReferenceVoltages(unsigned /*count*/, const float* values) {
   EnableMemoryWrites(true);
+  WriteReferences(values, "Reference Voltages:");
+  EnableMemoryWrites(false);
+  return 0;
+}
+
+void dqPCIBoardCal::WriteReferences(const float* values, const char* heading) {
   {
-    const auto log = MemoryLog::Store("Reference Voltages:");
+    const auto log = MemoryLog::Store(heading);
     for (unsigned i = 0; i < refCount; ++i) {
       WriteReferenceVoltage(i, values[i]);
       log.Line(values[i]);
     }
   }
   ReadReferenceVoltages();
-  EnableMemoryWrites(false);
-  return 0;
 }
 
 void dqPCIBoardCal::ReadADCCoefficients() {

@@ -91,6 +91,8 @@ class dqPCIBoardCal : public UpdaterTarget {
   using Cells = std::vector<dqPCICalCoeff>;
 
   static Cells MakeCells(std::uint32_t first_address, unsigned count);
+  // Writes refCount references, and logs them as given and as they read back.
+  void WriteReferences(const float* values, const char* heading);
 
   dqBoard* board;
   PciBaseAddresses BADR;
