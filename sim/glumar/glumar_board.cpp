@@ -61,8 +61,7 @@ void GlumarBoard::DrawErrors(Random& random) {
   const auto draw = [&](GlumarErrorSizes::Size size) {
     return random.Error(size.least, size.most);
   };
-  double offset = draw(sizes.input_offset);
-  if (sizes.input_offset_is_positive) offset = std::abs(offset);
+  const double offset = draw(sizes.input_offset);
   for (auto& polarity : input_errors_) {
     for (Errors& errors : polarity) {
       errors = {offset + random.Error(0, sizes.input_offset_spread), draw(sizes.input_gain)};

@@ -45,9 +45,8 @@ GlumarModel GlumarA() {
   model.board_type = 26;
   model.range_gains = {1, 10, 100, 1000};
   model.reference_volts = {7.0, 3.5, 0.0875, 0.875, 0.00875};
-  // The unipolar ground of the 0.01 V range is found by its noise. Half a count of that shows only
-  // to a search that comes from above, and puts its target up to half a count above zero.
-  model.errors.input_offset_is_positive = true;
+  // The unipolar ground of the 0.01 V range is found by its noise, which puts the target up to half
+  // a count above zero.
   model.windows.input_unipolar_zero += 0.5;
   model.windows.output_zero_range_volts = 1;
   return model;

@@ -27,7 +27,6 @@ struct GlumarErrorSizes {
   Size input_gain;
   Size output_gain;
   Size output_offset;
-  bool input_offset_is_positive = false;
 };
 
 // How close the calibration promises to come: the half-widths of its narrowest windows.

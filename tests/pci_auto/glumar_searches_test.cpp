@@ -286,6 +286,16 @@ TEST(GlumarAHistogram, AveragesTheReadingsThatFitItsBins) {
   EXPECT_THAT(rig.Log(), Not(HasSubstr("ad_value")));
 }
 
+TEST(GlumarAHistogram, AGroundThatIsClippedAtZeroIsRaisedAndNotTakenForTrimmed) {
+  // The fraction decides the target, which is 0 from one half up.
+  for (const double offset : {-20.0, -20.5}) {
+    GlumarRig<dqGlumarABoard> rig(sim::GlumarA());
+    rig.board.input_errors(3, true).offset = offset;
+    EXPECT_EQ(rig.engine.CalibrateAllAD(), 0);
+    EXPECT_LE(rig.board.WorstError(sim::Section::kInput), rig.board.Limit(sim::Section::kInput));
+  }
+}
+
 TEST(GlumarAHistogram, AGroundThatNeverReadsLowEndsTheSearchWithTheLogRestored) {
   GlumarRig<dqGlumarABoard> rig(sim::GlumarA());
   rig.board.input_errors(3, true).offset = 150;

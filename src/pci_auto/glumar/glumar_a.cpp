@@ -147,7 +147,9 @@ SearchEnd dqGlumarABoard::SearchGround(std::uint8_t channel, Window window,
     trim_dac_.Write(channel, code);
     const std::optional<double> average = GetNumOfBins(false);
     lout(kLogStep) << code_label << code << endl;
-    return average.value_or(std::numeric_limits<double>::quiet_NaN());
+    if (!average) return std::numeric_limits<double>::quiet_NaN();
+    // A quiet board's window takes in 0, but a ground of which nothing shows may lie any way below.
+    return *average > 0 ? *average : -std::numeric_limits<double>::infinity();
   };
   return StepSearch{measure, window, Sense::kLowers, kTopCode, StepLimit::AcceptAfter(255)}.From(
       kMidScale);
