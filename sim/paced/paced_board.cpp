@@ -106,6 +106,13 @@ void PacedBoard::DrawFlaws(Section section) {
   }
 }
 
+void PacedBoard::SetRightCode(Section section, unsigned adjustment, double code) {
+  for (const Channel& channel : ChannelsOf(section)) {
+    flaws_[channel.first_word()].at(adjustment) =
+        (kMidCode - code) * channel.path.adjustments[adjustment].trims[0].counts_per_code;
+  }
+}
+
 const Path& PacedBoard::PathOf(Section section) const {
   return section == Section::kInput ? model_.input : model_.output;
 }

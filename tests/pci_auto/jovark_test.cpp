@@ -1,0 +1,154 @@
+#include <cmath>
+
+#include "framework/updaters.h"
+#include "pci_auto/jovark/jovark_ke.h"
+#include "tests/pci_auto/paced_rig.h"
+
+namespace {
+
+using enum sim::Section;
+using host::Verdict;
+using test::PacedRig;
+using test::Words;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Jovark, InputFilesGoToTheModelsWords) {
+  const test::RegisteredFile<dqADCUpdater> file(test::CountingFile("ADC Coefficients", 0x7070, 16));
+  PacedRig every_second("JovarkA");
+  every_second.ApplyFiles(kInput);
+  EXPECT_THAT(every_second.Eeprom(78, 81), ElementsAre(0x8080, 0x7070, 0x8080, 0x7071));
+  EXPECT_THAT(every_second.Eeprom(92, 95), ElementsAre(0x8080, 0x7077, 0x8080, 0x8080));
+  for (const char* model : {"JovarkKe", "JovarkKo"}) {
+    PacedRig rig(model);
+    rig.ApplyFiles(kInput);
+    EXPECT_THAT(rig.Eeprom(78, 79), ElementsAre(0x7070, 0x7071));
+    EXPECT_THAT(rig.Eeprom(93, 94), ElementsAre(0x707F, 0x8080));
+  }
+}
+
+TEST(Jovark, OutputFilesHaveTheirBytesSwappedAndOnlyTheJovarkAsCoversBothOutputs) {
+  const test::RegisteredFile<dqDACUpdater> file(test::CountingFile("DAC Coefficients", 0x7060, 16));
+  for (const auto& [model, last] :
+       {std::pair{"JovarkA", 0x6F70}, {"JovarkKe", 0x0102}, {"JovarkKo", 0x0102}}) {
+    SCOPED_TRACE(model);
+    PacedRig rig(model);
+    rig.eeprom().SetWord(109, 0x0102);
+    rig.ApplyFiles(kInput);
+    EXPECT_THAT(rig.Eeprom(94, 95), ElementsAre(0x6070, 0x6170));
+    EXPECT_EQ(rig.eeprom().word(101), 0x6770);
+    EXPECT_THAT(rig.Eeprom(109, 110), ElementsAre(last, 0x8080));
+  }
+}
+
+TEST(Jovark, TheJovarkKeChecksItsStoredInputCodesButNotItsOutputCodes) {
+  PacedRig rig("JovarkKe");
+  rig.eeprom().SetWord(78, 0x0F90);
+  rig.eeprom().SetWord(79, 0x10FF);
+  rig.eeprom().SetWord(96, 0x0201);
+  rig.eeprom().SetWord(97, 0xFF03);
+  rig.WithEngine([](dqPCIBoardCal& base) {
+    auto& engine = dynamic_cast<dqCalJovarkKe&>(base);
+    EXPECT_THAT((std::array{engine.GetDACCoarseGain(1), engine.GetDACCoarseOffset(1),
+                            engine.GetDACFineGain(1), engine.GetDACFineOffset(1)}),
+                ElementsAre(1, 2, 3, 0xFF));
+    engine.StoreADCCoefficients();
+  });
+  EXPECT_THAT(rig.Eeprom(78, 79), ElementsAre(0x8090, 0x1080));
+}
+
+TEST(Jovark, TheJovarkKoKeepsTheWordsOfTheRangesThatItLacks) {
+  PacedRig rig("JovarkKo");
+  for (unsigned word = 86; word < 110; ++word) rig.eeprom().SetWord(word, 0x7172);
+  EXPECT_EQ(rig.InputStep(0), 0);
+  EXPECT_EQ(rig.OutputStep(0, 1), 0);
+  EXPECT_EQ(rig.acquisitions(), 0);
+  EXPECT_TRUE(rig.Run(kInput).transcript.Said("Calibrating 0.625 Volt Range...."));
+  EXPECT_EQ(rig.Run(kOutput).verdict, Verdict::kPass);
+  EXPECT_THAT(rig.Eeprom(86, 87), Each(0x7172));
+  EXPECT_THAT(rig.Eeprom(98, 109), Each(0x7172));
+}
+
+TEST(Jovark, TheNodesFrequencyReplacesTheJovarkKesOwn) {
+  PacedRig rig("JovarkKe");
+  rig.node().SetCalFreq(50'000);
+  rig.ApplyFiles(kOutput);
+  EXPECT_EQ(rig.Written(0x16).back(), 797);
+}
+
+TEST(Jovark, TargetsComeFromTheStoredReferences) {
+  PacedRig rig("JovarkKe");
+  rig.eeprom().SetFloat(52, 2.2f);
+  rig.InputStep(2);
+  EXPECT_THAT(rig.Log(), HasSubstr("adTarget = 61604\n"));
+  rig.eeprom().SetFloat(48, 9.5f);
+  rig.eeprom().SetFloat(56, 0.05f);
+  rig.InputStep(0);
+  EXPECT_THAT(rig.Log(), HasSubstr("targetSpread = 61931.5"));
+}
+
+TEST(Jovark, AReferenceThatIsOnlyLoggedIsNotChecked) {
+  PacedRig rig("JovarkKe");
+  rig.eeprom().SetFloat(56, NAN);
+  EXPECT_EQ(rig.InputStep(1), 0x10B);
+  EXPECT_EQ(rig.TimesLogged("CalBipADFineGain"), 3);
+  EXPECT_EQ(rig.TimesLogged("CalUniADCoarseGain"), 1);
+}
+
+TEST(Jovark, ACoarseTrimAtItsEndPassesIfTheFineOneDoesTheRest) {
+  PacedRig rig("JovarkKe");
+  rig.SetRightCode(kInput, 0, 257);
+  EXPECT_EQ(rig.InputStep(4), 0);
+  EXPECT_EQ(rig.TimesLogged("ERROR: offsetCode OUT OF RANGE"), 1);
+}
+
+TEST(Jovark, AnEstimateFromEqualReadingsFailsTheJovarkAsStep) {
+  PacedRig rig("JovarkA");
+  rig.fixed_reading = 32768;
+  EXPECT_EQ(rig.InputStep(1), 0x10B);
+  EXPECT_EQ(rig.TimesLogged("gainSlope="), 1);
+  EXPECT_EQ(rig.OutputStep(1, 2), 0x60B);
+
+  // The two references are the ends of the unipolar line.
+  rig.fixed_reading.reset();
+  rig.eeprom().SetFloat(56, rig.eeprom().FloatAt(48));
+  EXPECT_EQ(rig.InputStep(0), 11);
+  EXPECT_EQ(rig.TimesLogged("CalUnipolarADGain"), 0);
+}
+
+TEST(Jovark, AnOffsetTrimWithoutEffectGivesNoEstimate) {
+  for (const auto& [name, result] : {std::pair{"JovarkA", 0x20B}, {"JovarkKe", 0}}) {
+    sim::paced::Model model = test::PacedModel(name);
+    model.output.adjustments[0].trims[0].counts_per_code = 0;
+    PacedRig rig(model);
+    for (const unsigned adjustment : {0, 1}) rig.SetRightCode(kInput, adjustment, 128);
+    EXPECT_EQ(rig.OutputStep(0, 2), result);
+    // The JovarkKe walks from its lowest start instead.
+    EXPECT_EQ(rig.TimesLogged("Initial offsetCode = 32\n"), result == 0 ? 1 : 0);
+  }
+}
+
+TEST(Jovark, TheJovarkAsUnipolarSearchesFailWhenTheirPotIsTooCoarseToSettle) {
+  for (const auto& [adjustment, search] :
+       {std::pair{1, "CalUnipolarADGain"}, {0, "CalUniADCfineOffset"}}) {
+    sim::paced::Model model = test::PacedModel("JovarkA");
+    model.input.adjustments[adjustment].trims[0].counts_per_code = adjustment == 0 ? 1.0 : -8.0;
+    PacedRig rig(model);
+    rig.SetRightCode(kInput, adjustment, 128.5);
+    EXPECT_EQ(rig.InputStep(1), 0x101) << search;
+    EXPECT_EQ(rig.TimesLogged(search), 1);
+  }
+}
+
+TEST(Jovark, TheJovarkKesFineOffsetPassesWhenItsStepsAreSpent) {
+  sim::paced::Model model = test::PacedModel("JovarkKe");
+  model.output.adjustments[0].trims[1].counts_per_code = -8;
+  PacedRig rig(model);
+  rig.Run(kInput);
+  rig.SetRightCode(kOutput, 0, 148);  // Half a step of the fine trim.
+  EXPECT_EQ(rig.OutputStep(0, 0), 0);
+  EXPECT_EQ(rig.TimesLogged("offsetCode="), 1 + 254);
+}
+
+}  // namespace
