@@ -5,6 +5,8 @@
 
 #include "device_interface/cal_pot.h"
 #include "platform/system/text.h"
+#include "platform/ui/desktop.h"
+#include "sim/technician/technician.h"
 
 namespace host {
 namespace {
@@ -12,7 +14,10 @@ namespace {
 using enum ui::Kind;
 
 enum Id {
-  kSourceValue = 100,
+  kJob = 100,
+  kPinList,
+  kRoom,
+  kSourceValue,
   kSourceUnit,
   kSourcePlus,
   kSourceGround,
@@ -28,8 +33,10 @@ enum Id {
   kSwitchList,
   kSwitchPosition,
   kSetSwitch,
+  kClear,
   kStatus,
   kPotList,
+  kFlashing,
   kFirstTurn,
 };
 
@@ -43,43 +50,50 @@ ui::ControlTemplate Label(int x, int y, int width, const char* text) {
 ui::DialogTemplate MakeLayout() {
   ui::DialogTemplate layout{0,
                             "Bench",
-                            190,
-                            226,
-                            {{kGroupBox, ui::kNoId, {5, 3, 180, 46}, "Source"},
-                             {kEditBox, kSourceValue, {11, 15, 70, 12}},
-                             {kDropList, kSourceUnit, {85, 15, 40, 12}},
-                             Label(11, 31, 22, "to pin"),
-                             {kEditBox, kSourcePlus, {35, 31, 28, 12}},
-                             Label(68, 31, 27, "ground"),
-                             {kEditBox, kSourceGround, {97, 31, 28, 12}},
-                             {kButton, kApply, {135, 30, 44, 13}, "Apply"},
+                            220,
+                            289,
+                            {{kGroupBox, ui::kNoId, {5, 3, 210, 52}, "Job"},
+                             {kText, kJob, {11, 14, 198, 19}},
+                             Label(11, 36, 44, "Pin names"),
+                             {kDropList, kPinList, {57, 36, 70, 12}},
+                             {kText, kRoom, {133, 38, 80, 9}},
 
-                             {kGroupBox, ui::kNoId, {5, 52, 180, 46}, "Trim pots"},
-                             {kDropList, kPotList, {11, 64, 168, 12}},
+                             {kGroupBox, ui::kNoId, {5, 58, 210, 46}, "Source"},
+                             {kEditBox, kSourceValue, {11, 70, 82, 12}},
+                             {kDropList, kSourceUnit, {97, 70, 40, 12}},
+                             {kButton, kApply, {165, 69, 44, 13}, "Apply"},
+                             Label(11, 86, 24, "to pin"),
+                             {kEditBox, kSourcePlus, {37, 86, 56, 12}},
+                             Label(97, 86, 30, "ground"),
+                             {kEditBox, kSourceGround, {129, 86, 56, 12}},
 
-                             {kGroupBox, ui::kNoId, {5, 101, 180, 44}, "Meter"},
-                             Label(11, 113, 22, "+ pin"),
-                             {kEditBox, kMeterPlus, {35, 113, 28, 12}},
-                             Label(68, 113, 27, "- pin"),
-                             {kEditBox, kMeterMinus, {97, 113, 28, 12}},
-                             {kDropList, kMeterUnit, {135, 113, 44, 12}},
-                             {kText, kMeterReading, {11, 131, 168, 9}, "", ui::kCentered},
+                             {kGroupBox, ui::kNoId, {5, 107, 210, 46}, "Trim pots"},
+                             {kDropList, kPotList, {11, 119, 150, 12}},
+                             {kText, kFlashing, {165, 121, 48, 9}},
 
-                             {kGroupBox, ui::kNoId, {5, 148, 180, 30}, "Wires"},
-                             {kEditBox, kWireFrom, {11, 160, 28, 12}},
-                             Label(43, 160, 10, "to"),
-                             {kEditBox, kWireTo, {55, 160, 28, 12}},
-                             {kButton, kConnect, {88, 159, 44, 13}, "Connect"},
-                             {kButton, kRemove, {135, 159, 44, 13}, "Remove"},
+                             {kGroupBox, ui::kNoId, {5, 156, 210, 46}, "Meter"},
+                             Label(11, 168, 24, "+ pin"),
+                             {kEditBox, kMeterPlus, {37, 168, 56, 12}},
+                             Label(97, 168, 30, "- pin"),
+                             {kEditBox, kMeterMinus, {129, 168, 56, 12}},
+                             {kDropList, kMeterUnit, {11, 184, 40, 12}},
+                             {kText, kMeterReading, {55, 186, 154, 9}, "", ui::kCentered},
 
-                             {kGroupBox, ui::kNoId, {5, 181, 180, 30}, "Switches"},
-                             {kDropList, kSwitchList, {11, 193, 88, 12}},
-                             {kEditBox, kSwitchPosition, {103, 193, 28, 12}},
-                             {kButton, kSetSwitch, {135, 192, 44, 13}, "Set"},
-                             {kText, kStatus, {7, 214, 178, 9}}}};
+                             {kGroupBox, ui::kNoId, {5, 205, 210, 30}, "Wires"},
+                             {kEditBox, kWireFrom, {11, 217, 56, 12}},
+                             {kEditBox, kWireTo, {70, 217, 56, 12}},
+                             {kButton, kConnect, {129, 216, 40, 13}, "Connect"},
+                             {kButton, kRemove, {171, 216, 40, 13}, "Remove"},
+
+                             {kGroupBox, ui::kNoId, {5, 238, 210, 30}, "Switches"},
+                             {kDropList, kSwitchList, {11, 250, 115, 12}},
+                             {kEditBox, kSwitchPosition, {129, 250, 32, 12}},
+                             {kButton, kSetSwitch, {165, 249, 44, 13}, "Set"},
+                             {kButton, kClear, {155, 271, 60, 13}, "Unplug all"},
+                             {kText, kStatus, {7, 273, 146, 9}}}};
   for (int i = 0; i < std::ssize(kTurns); ++i) {
     layout.controls.push_back(
-        {kButton, kFirstTurn + i, {11 + 28 * i, 80, 27, 13}, sys::Format("%+d", kTurns[i])});
+        {kButton, kFirstTurn + i, {11 + 33 * i, 135, 32, 13}, sys::Format("%+d", kTurns[i])});
   }
   return layout;
 }
@@ -104,7 +118,10 @@ bool BenchWindow::OnInitDialog() {
     List(kPotList).Add(sys::Format("%u: %s", i + 1, node.GetCalPot(i)->Label().c_str()));
   }
   for (const auto& [label, position] : board_.bench().switches) List(kSwitchList).Add(label);
-  for (const int list : {kSourceUnit, kMeterUnit, kPotList, kSwitchList}) List(list).Select(0);
+  for (const sim::Pin& pin : board_.bench().pins) List(kPinList).Add(pin);
+  for (const int list : {kSourceUnit, kMeterUnit, kPotList, kSwitchList, kPinList})
+    List(list).Select(0);
+  ShowJob();
   OnSelectionChanged(kSwitchList);
   EnableClose(false);
   SetTimer(1, kMeterPeriodMs);
@@ -121,6 +138,9 @@ void BenchWindow::OnClicked(int id) {
   } else if (id == kRemove) {
     bench.Disconnect(Field(kWireFrom), Field(kWireTo));
     Report("The wire is removed.");
+  } else if (id == kClear) {
+    bench.Clear();
+    Report("The source and all wires are off.");
   } else if (id == kSetSwitch && bench.switches.contains(Field(kSwitchList))) {
     bench.switches[Field(kSwitchList)] = std::atoi(Field(kSwitchPosition).c_str());
     Report("The switch is set.");
@@ -139,6 +159,24 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
   const double reading =
       board_.Measure(ChosenUnit(kMeterUnit), Field(kMeterPlus), Field(kMeterMinus));
   Item(kMeterReading).SetText(sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str()));
+  FollowFlashingPot();
+}
+
+void BenchWindow::ShowJob() const {
+  std::string answers;
+  for (const std::string& answer : board_.bench().job)
+    answers += (answers.empty() ? "" : "; ") + answer;
+  Item(kJob).SetText(answers.empty() ? "Follow the instructions."
+                                     : "When asked, choose: " + answers);
+  Item(kRoom).SetText(sys::Format("Room: %.1f deg C", sim::Bench::kRoomCelsius));
+}
+
+// The list moves to each new flashing pot, but leaves the person free to pick another.
+void BenchWindow::FollowFlashingPot() {
+  const auto pot = sim::FlashingPotOf(ui::Desktop::TopWindow(), board_.node());
+  if (pot && pot != flashing_) List(kPotList).Select(*pot);
+  flashing_ = pot;
+  Item(kFlashing).SetText(pot ? sys::Format("%u flashes", *pot + 1) : "");
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/window.h"
@@ -7,8 +8,8 @@
 
 namespace host {
 
-// The bench for a person at the display: a source, a meter, wires, and the board's pots and
-// switches.
+// The bench for a person at the display: the job, a source, a meter, wires, and the board's pots
+// and switches.
 class BenchWindow final : public ui::Dialog {
  public:
   explicit BenchWindow(sim::Board& board);
@@ -25,11 +26,14 @@ class BenchWindow final : public ui::Dialog {
  private:
   std::string Field(int id) const { return Item(id).Text(); }
   sim::Unit ChosenUnit(int list) const;
+  void ShowJob() const;
+  void FollowFlashingPot();
   void ApplySource();
   void Turn(int steps);
   void Report(const std::string& text) const;
 
   sim::Board& board_;
+  std::optional<unsigned> flashing_;
 };
 
 }  // namespace host

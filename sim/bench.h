@@ -5,11 +5,15 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sim {
 
 // A connector pin, by the number or name printed beside it.
 using Pin = std::string;
+
+// One of a channel's own terminals: "Ch 3 +Sense".
+Pin ChannelPin(int channel, const std::string& terminal);
 
 enum class Unit { kVolts, kMilliamps };
 
@@ -17,6 +21,8 @@ enum class Unit { kVolts, kMilliamps };
 // the board only looks at it.
 class Bench {
  public:
+  static constexpr double kRoomCelsius = 23;
+
   // The one precision source. Applying it somewhere takes it away from where it was.
   void Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
   // What the source gives between two pins. Nothing unless its leads are on exactly those.
@@ -28,7 +34,15 @@ class Bench {
   // Removes every wire of a pin.
   void Free(const Pin& pin);
   bool Connected(const Pin& one, const Pin& other) const;
+  // Whether the two are one pin, or any chain of wires leads from one to the other.
+  bool Joined(const Pin& one, const Pin& other) const;
+  // Takes the source and all wires away.
+  void Clear();
 
+  // What the job says to choose or enter when the library asks, in the words of its dialogs.
+  std::vector<std::string> job;
+  // The names of the pins, where a board enters them for a person to look up.
+  std::set<Pin> pins;
   // Positions by the switch's label. A board enters the switches that it has.
   std::map<std::string, int> switches;
 

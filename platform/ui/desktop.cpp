@@ -43,6 +43,11 @@ Desktop::~Desktop() {
 
 bool Desktop::HasDisplay() { return DisplayAnswers(); }
 
+WindowView Desktop::TopWindow() {
+  const NativeFrame* top = Workspace::Get().Top();
+  return top ? top->Describe() : WindowView{};
+}
+
 bool Desktop::SaveScreenshot(const std::string& path) {
   constexpr int kStripHeight = 24;
   constexpr int kTitleIndent = 8;

@@ -131,6 +131,8 @@ class Desktop {
 
   // Whether a display can be reached.
   static bool HasDisplay();
+  // A blank view while no modal window is open.
+  static WindowView TopWindow();
   // Writes a PNG of the top window under a strip with its title.
   static bool SaveScreenshot(const std::string& path);
 };

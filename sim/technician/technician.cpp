@@ -59,9 +59,8 @@ void Technician::WaitUntil(const std::function<bool(const ui::WindowView&)>& con
   if (dismissed_) throw Dismissed{};  // What was waited for never came.
 }
 
-std::optional<unsigned> Technician::FlashingPot() const {
-  const ui::Rect& flash = window_.flashing;
-  const tov_node::Node& node = board_.node();
+std::optional<unsigned> FlashingPotOf(const ui::WindowView& window, const dqComponentNode& node) {
+  const ui::Rect& flash = window.flashing;
   const unsigned count = flash.empty() ? 0 : node.CalPotCount();
   for (unsigned i = 0; i < count; ++i) {
     dqCalPot& pot = *node.GetCalPot(i);

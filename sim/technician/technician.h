@@ -21,6 +21,9 @@ using Routine = std::function<void(Technician&)>;
 // that turn.
 using Meddler = std::function<std::optional<ui::Action>(const ui::WindowView&)>;
 
+// The index of the node's pot that lies where the window's picture flashes.
+std::optional<unsigned> FlashingPotOf(const ui::WindowView& window, const dqComponentNode& node);
+
 // The person at the screen and the bench, who knows only what can be seen there.
 //
 // A routine has a thread of its own so that it can be written straight down, but it and the library
@@ -47,8 +50,7 @@ class Technician final : public ui::User {
   double Measure(Unit unit, const Pin& plus, const Pin& minus) {
     return board_.Measure(unit, plus, minus);
   }
-  // The board's pot that lies where the picture flashes.
-  std::optional<unsigned> FlashingPot() const;
+  std::optional<unsigned> FlashingPot() const { return FlashingPotOf(window_, board_.node()); }
 
   // For the host.
 

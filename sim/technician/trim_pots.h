@@ -4,9 +4,12 @@
 
 namespace sim {
 
-// The routine for a sheet of trim-pot pages. Tab by tab it follows the instructions and turns the
-// flashing pot. Since one trim disturbs another, it goes round again until all pages are right at
-// once, and presses OK; if they never are, it presses Cancel.
+// The routine for a trim-pot calibration. It answers the library's questions as the bench's job
+// says, and does what message boxes ask.
+//
+// In the sheet it follows the instructions tab by tab and turns the flashing pot. Since one trim
+// disturbs another, it goes round again for as long as that helps. Then it presses OK, or Cancel if
+// a page is left that no turning can put right.
 void TrimPots(Technician& technician);
 
 }  // namespace sim

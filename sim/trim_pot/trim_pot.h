@@ -9,7 +9,9 @@ namespace sim {
 // A multi-turn pot, and the flaw of the circuit that it is there to take out.
 class TrimPot {
  public:
-  static constexpr int kTravel = 1200;  // Steps from the centre to either end stop.
+  // Steps from the centre to either end stop. Where pots share a signal, the first one turned must
+  // have room for the flaws of all.
+  static constexpr int kTravel = 4000;
   static constexpr double kCountsPerStep = 0.05;
 
   explicit TrimPot(Random& random)

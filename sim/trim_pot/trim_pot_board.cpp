@@ -1,26 +1,24 @@
 #include "sim/trim_pot/trim_pot_board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "device_interface/cal_pot.h"
 #include "device_interface/converters.h"
-#include "device_interface/device_library.h"
 
 namespace sim {
 namespace {
 
-constexpr double kGreenBand = 2;  // Counts, on the bar meter.
-constexpr int kInputChannels = 8;
+using namespace schematic;
 
-// The pots stand in rows along the board's upper edge.
-dqCalPot PlacePot(unsigned index, unsigned picture_width, const char* label) {
-  constexpr unsigned kWidth = 11;
-  constexpr unsigned kHeight = 16;
-  constexpr unsigned kPitch = 14;
-  const unsigned per_row = (picture_width - 30) / kPitch;
-  return {8 + index % per_row * kPitch, 3 + index / per_row * (kHeight + 2), kWidth, kHeight,
-          label};
+// Where an open input drifts to, as a fraction of the range: far from every trim point.
+constexpr double kFloatingLevel = 0.375;
+
+constexpr double kVoltsPerKelvin = 0.01;
+constexpr double kZeroCelsius = 273.15;
+
+bool Has(const std::vector<int>& ranges, int range) {
+  return std::ranges::find(ranges, range) != ranges.end();
 }
 
 }  // namespace
@@ -29,51 +27,127 @@ TrimPotBoard::TrimPotBoard(TrimPotModel model, std::uint32_t seed)
     : dqBoard(model.type),
       model_(std::move(model)),
       random_(seed),
-      converter_(model_.input_bits, random_.Next()),
-      node_(model_.name, *this) {
-  FitAI(model_.input_bits, kInputChannels);
-  DefineItem(dq::kBoardInfo, 0, dq::kItemADRange, model_.input_range);
-  node_.SetBoardImage(model_.picture_width);
-  for (const PotWiring& wiring : model_.pots) {
-    node_.AddPot(wiring.number, PlacePot(pots_.size(), model_.picture_width, wiring.label));
-    pots_.emplace_back(random_);
+      converter_(model_.bits, random_.Next()),
+      node_(model_, *this),
+      circuit_(model_, bench(), node_.pot_numbers(), random_) {
+  const int inputs = model_.differential ? kSingleEndedInputs / 2 : kSingleEndedInputs;
+  if (!model_.inputs.empty()) FitAI(model_.bits, inputs);
+  if (!model_.outputs.empty()) FitAO(model_.bits, model_.outputs.back().channel + 1);
+
+  DefineItem(dq::kBoardInfo, 0, dq::kItemInputCount, inputs);
+  DefineItem(dq::kBoardInfo, 0, dq::kItemADRange,
+             model_.input_ranges.empty() ? model_.range : dq::kRangeNotFixed);
+  for (const Output& output : model_.outputs) {
+    if (model_.output_ranges.empty())
+      DefineItem(dq::kBoardInfo, output.channel, dq::kItemDACRange, model_.range);
   }
+  for (const Item& item : model_.items)
+    DefineItem(item.info_type, item.device, item.item, item.value);
+  SetUpBench();
 }
 
-double TrimPotBoard::InputError(double fraction) const {
-  const bool bipolar = SpanOf(model_.input_range).bipolar();
-  double error = 0;
-  for (std::size_t i = 0; i < pots_.size(); ++i) {
-    const PotWiring& wiring = model_.pots[i];
-    if (wiring.on == PotWiring::On::kBipolarRanges && !bipolar) continue;
-    error += pots_[i].Residual() * (wiring.moves == PotWiring::Moves::kInputGain ? fraction : 1);
+void TrimPotBoard::SetUpBench() {
+  bench().switches = model_.switches;
+  bench().job = model_.answers;
+  if (!model_.input_ranges.empty() || !model_.output_ranges.empty()) {
+    bench().job.emplace_back(node_.RangeText(model_.range));
   }
-  return error;
+
+  std::set<Pin>& pins = bench().pins;
+  for (const Input& input : model_.inputs) {
+    for (const auto& [plus, grounds] : input.hookups) {
+      pins.insert(plus);
+      pins.insert(grounds.begin(), grounds.end());
+    }
+  }
+  for (const Output& output : model_.outputs) {
+    pins.insert({output.plus, output.minus});
+    if (output.unit == Unit::kMilliamps) pins.insert({"+Vs", "-Vs"});
+  }
+  for (const Reference& reference : model_.references)
+    pins.insert({reference.plus, reference.minus});
 }
 
-const dqErrResult& TrimPotBoard::AIn(int channel, int /*range*/, std::uint16_t* value) {
+double TrimPotBoard::Level(int channel, int range) {
+  const bool held = std::exchange(sample_held_, channel == 0) || channel == 0;
+  const bool drooped = model_.expansion && model_.expansion->sample_and_hold && !held;
+  const auto level = drooped ? std::nullopt : circuit_.InputLevel(channel, range);
+  return level.value_or(kFloatingLevel * converter_.counts());
+}
+
+const dqErrResult& TrimPotBoard::AIn(int channel, int range, std::uint16_t* value) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
-  const auto applied = bench().Source(Unit::kVolts, model_.input_plus, model_.input_ground);
-  const double ideal =
-      converter_.Ideal(channel == 0 ? applied.value_or(0) : 0, SpanOf(model_.input_range));
-  *value = converter_.Convert(ideal + InputError(ideal / converter_.counts()));
+  if (range != model_.range && !Has(model_.input_ranges, range)) return Fail(dq::kErrBadRange);
+  *value = converter_.Convert(Level(channel, range));
   return Succeed();
 }
 
-double TrimPotBoard::WorstError(Section /*section*/) const {
-  return std::max(std::abs(InputError(0)), std::abs(InputError(1)));
+double TrimPotBoard::DegreesPerCount() const {
+  return SpanOf(model_.range).width() / converter_.counts() / kVoltsPerKelvin;
 }
 
-// Both ends of the range are trimmed to within the green band, give or take a step of the pot.
-double TrimPotBoard::Limit(Section /*section*/) const {
-  return kGreenBand + TrimPot::kCountsPerStep;
+const dqErrResult& TrimPotBoard::TIn(int channel, int scale, float* temperature, int options) {
+  constexpr int kConversions = 256;
+  if (!model_.thermometer || scale != dq::kCelsius)
+    return dqBoard::TIn(channel, scale, temperature, options);
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  const double level = Level(channel, model_.range);
+  double sum = 0;
+  for (int i = 0; i < kConversions; ++i) sum += converter_.Convert(level);
+  *temperature = static_cast<float>(sum / kConversions * DegreesPerCount() - kZeroCelsius);
+  return Succeed();
+}
+
+// Where jumpers set an output's range, the one passed means nothing to the board.
+const dqErrResult& TrimPotBoard::AOut(int channel, int range, std::uint16_t code) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  if (channel < 0 || channel >= static_cast<int>(AONumChans())) return Fail(dq::kErrBadChannel);
+  if (!model_.output_ranges.empty() && !Has(model_.output_ranges, range))
+    return Fail(dq::kErrBadRange);
+  writes_.push_back({channel, range, code});
+  circuit_.SetOutput(channel, range, code % converter_.counts());
+  return Succeed();
+}
+
+// The wiring written for an expansion board as a whole is that of its first channel.
+const dqErrResult& TrimPotBoard::SetConfig(int info_type, int device, int item, int value) {
+  if (model_.expansion && info_type == dq::kExpansionInfo && item == dq::kItemChannelWiring) {
+    return dqBoard::SetConfig(dq::kExpansionChannelInfo, node_.Oskel()->MinChan(0), item, value);
+  }
+  return dqBoard::SetConfig(info_type, device, item, value);
+}
+
+double TrimPotBoard::WorstError(Section section) const {
+  return circuit_.WorstError(section) * (model_.thermometer ? DegreesPerCount() : 1);
+}
+
+// The window that the page accepts, plus a step of the pot, plus the bias of the board's own
+// instructions. On a bar the window is the green band; on the temperature page, that of the Cal
+// lamp. On a meter it is the half count that the strictest page asks for, about a value that is
+// shown to 0.1 mV.
+double TrimPotBoard::Limit(Section section) const {
+  constexpr double kGreenBand = 2;
+  constexpr double kCalLampDegrees = 0.0125;
+  constexpr double kMeterWindow = 0.5;
+  constexpr double kDisplayRoundingVolts = 0.00005;
+  constexpr double kStep = TrimPot::kCountsPerStep;
+
+  if (model_.thermometer) return kCalLampDegrees + kStep * DegreesPerCount();
+  if (section == Section::kInput && !model_.inputs.empty())
+    return kGreenBand + kStep + model_.input_bias;
+  double rounding = 0;
+  for (const Output& output : model_.outputs) {
+    rounding = std::max(
+        rounding, kDisplayRoundingVolts * converter_.counts() / std::abs(output.span.width()));
+  }
+  return kMeterWindow + rounding + kStep + model_.output_bias;
 }
 
 bool TrimPotBoard::Inject(Fault fault) {
-  if (fault == Fault::kDeadConverter) {
+  if (fault == Fault::kDeadConverter && !model_.inputs.empty()) {
     converter_.Kill();
   } else if (fault == Fault::kTrimOutOfReach) {
-    pots_.back().PutFlawOutOfReach();
+    circuit_.PutFlawsOutOfReach();
   } else {
     return false;
   }

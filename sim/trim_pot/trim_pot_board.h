@@ -1,60 +1,62 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "device_interface/board.h"
 #include "sim/board.h"
 #include "sim/converter.h"
-#include "sim/trim_pot/trim_pot.h"
+#include "sim/trim_pot/circuit.h"
+#include "sim/trim_pot/schematic.h"
+#include "sim/trim_pot/trim_pot_node.h"
 
 namespace sim {
 
-// What one pot moves.
-struct PotWiring {
-  enum class Moves { kInputOffset, kInputGain };
-  enum class On { kAnyRange, kBipolarRanges };
-
-  int number;  // Under which the node knows it.
-  const char* label;
-  Moves moves;
-  On on = On::kAnyRange;
-};
-
-// A trim-pot board as its schematic describes it.
-struct TrimPotModel {
-  std::string name;
-  int type = 0;
-  unsigned picture_width = 230;
-  int input_bits = 12;
-  int input_range = 0;  // Set with switches, and entered in the board's configuration.
-  Pin input_plus;
-  Pin input_ground;
-  std::vector<PotWiring> pots;  // In the order of the node's list.
-};
-
-// A board that is trimmed by hand. The gain of its input turns about the lowest code.
+// A board that is trimmed by hand; for an expansion board, together with the board that it feeds.
 class TrimPotBoard : public Board, public dqBoard {
  public:
+  struct Write {
+    bool operator==(const Write&) const = default;
+
+    int channel;
+    int range;
+    int code;
+  };
+
   TrimPotBoard(TrimPotModel model, std::uint32_t seed);
 
   tov_node::Node& node() override { return node_; }
-  int TurnPot(unsigned index, int steps) override { return pots_.at(index).Turn(steps); }
+  int TurnPot(unsigned index, int steps) override {
+    return circuit_.Turn(node_.pot_numbers().at(index), steps);
+  }
+  double Measure(Unit unit, const Pin& plus, const Pin& minus) override {
+    return circuit_.Measure(unit, plus, minus);
+  }
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   bool Inject(Fault fault) override;
+  // Everything that the outputs have been given.
+  const std::vector<Write>& writes() const { return writes_; }
 
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
+  const dqErrResult& TIn(int channel, int scale, float* temperature, int options) override;
+  const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;
+  const dqErrResult& SetConfig(int info_type, int device, int item, int value) override;
+  unsigned AISEChanCount() const override { return kSingleEndedInputs; }
 
  private:
-  // The input's error at a fraction of its range, in counts.
-  double InputError(double fraction) const;
+  static constexpr int kSingleEndedInputs = 16;
+
+  void SetUpBench();
+  double Level(int channel, int range);
+  double DegreesPerCount() const;
 
   TrimPotModel model_;
   Random random_;
   Converter converter_;
-  std::vector<TrimPot> pots_;
-  tov_node::Node node_;
+  TrimPotNode node_;
+  Circuit circuit_;
+  bool sample_held_ = false;
+  std::vector<Write> writes_;
 };
 
 }  // namespace sim

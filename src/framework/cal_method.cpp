@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device_interface/board.h"
 #include "framework/configuration.h"
 #include "framework/page_manager.h"
 #include "platform/ui/message_box.h"
@@ -46,6 +47,12 @@ const RangeRow* FindRange(int code) {
 }
 
 }  // namespace
+
+std::optional<VoltLimits> NominalLimits(int range_code) {
+  const RangeRow* row = FindRange(range_code);
+  if (row == nullptr) return std::nullopt;
+  return VoltLimits{row->bipolar_span > 0 ? -row->full_scale : 0, row->full_scale};
+}
 
 dqCalMethod::dqCalMethod(const dqComponentNode* node)
     : Node(node), PageManager(std::make_unique<dqOldCalPageManager>(node)) {}
@@ -104,11 +111,42 @@ void dqCalMethod::SetResolution(unsigned bits) {
   MaxCode = static_cast<std::uint32_t>((std::uint64_t{1} << std::min(bits, 32U)) - 1);
 }
 
-std::optional<dqCalMethod::Range> dqCalMethod::LookUpRange(unsigned code) {
+std::optional<VoltRange> dqCalMethod::LookUpRange(unsigned code) {
   dqString name;
   const bool bipolar = VoltRangeMinMax(code, MaxCode + 1, name);
   if (FindRange(code) == nullptr) return std::nullopt;
-  return Range{code, name.c_str(), bipolar};
+  return VoltRange{code, name.c_str(), bipolar, MaxCode, TopVolts};
+}
+
+std::optional<VoltRange> dqCalMethod::LookUpInputRange(unsigned code) {
+  const dqComponentNode* reader = Node->Oskel() != nullptr ? Node->Parent() : Node;
+  SetResolution(reader->Board()->AIBitness());
+  return LookUpRange(code);
+}
+
+std::optional<VoltRange> dqCalMethod::LookUpOutputRange(unsigned code) {
+  SetResolution(Node->Board()->AOBitness());
+  return LookUpRange(code);
+}
+
+std::optional<VoltRange> dqCalMethod::AskInputRange() {
+  unsigned code = 0;
+  return PageManager->SetADRange(code) ? LookUpInputRange(code) : std::nullopt;
+}
+
+std::optional<VoltRange> dqCalMethod::AskInputRange(std::string note) {
+  unsigned code = 0;
+  return Pages().SetADRangeMsg(note, code) ? LookUpInputRange(code) : std::nullopt;
 }
 
 double dqCalMethod::FiveSteps() const { return (TopVolts - MinVolts) * 5 / (MaxCode + 1); }
+
+double dqCalMethod::FiveStepsOfFloatSpan() const {
+  const double span = static_cast<float>(TopVolts - MinVolts);
+  return span * 5 / (MaxCode + 1);
+}
+
+double dqCalMethod::HalfScaleVolts() const {
+  const unsigned mid_code = (MaxCode + 1) / 2;
+  return (TopVolts - MinVolts) / MaxCode * mid_code;
+}

@@ -12,6 +12,25 @@
 class dqCalPageManager;
 class dqOldCalPageManager;
 
+// The ends of a range, whatever the converter. Nothing for a code that the range table lacks.
+struct VoltLimits {
+  double min;
+  double full_scale;
+};
+std::optional<VoltLimits> NominalLimits(int range_code);
+
+// A range of the range table, on a converter of a given resolution.
+struct VoltRange {
+  unsigned mid_code() const { return (max_code + 1) / 2; }
+  unsigned zero_code() const { return bipolar ? mid_code() : 0; }  // The code of 0 V.
+
+  unsigned code;
+  std::string name;
+  bool bipolar;
+  unsigned max_code;
+  double top_volts;
+};
+
 // Base of every calibration method: the object through which the host enters the library.
 //
 // The host constructs the method of the board's model, calls Calibrate once, and destroys the
@@ -48,19 +67,25 @@ class TOV_EXPORT dqCalMethod {
   void SetCalError(unsigned error) { cal_error_ = error; }
 
  protected:
-  struct Range {
-    unsigned code;
-    std::string name;
-    bool bipolar;
-  };
-
   dqOldCalPageManager& Pages() const;
   void SetResolution(unsigned bits);
   // VoltRangeMinMax at the resolution set. Nothing for an unknown code: the method must then
   // return, since the voltages that it would have the user trim to are not this range's.
-  std::optional<Range> LookUpRange(unsigned code);
+  std::optional<VoltRange> LookUpRange(unsigned code);
+  // The same at the resolution of the board's input, which for an expansion board is its parent's,
+  // or of its outputs.
+  std::optional<VoltRange> LookUpInputRange(unsigned code);
+  std::optional<VoltRange> LookUpOutputRange(unsigned code);
+  // The input range that the user picks. Nothing when the dialog is cancelled, too.
+  std::optional<VoltRange> AskInputRange();
+  // The same in a dialog that shows a note.
+  std::optional<VoltRange> AskInputRange(std::string note);
   // The voltage of five code steps, which keeps a trim point clear of the converter's ends.
   double FiveSteps() const;
+  // The same from the span in single precision, as some boards' test voltages are reckoned.
+  double FiveStepsOfFloatSpan() const;
+  // The voltage of a unipolar range's middle code.
+  double HalfScaleVolts() const;
 
   std::uint32_t MaxCode = 0;
   double MinVolts = 0;

@@ -114,6 +114,26 @@ class TOV_EXPORT dqOldCalPageManager : public dqCalPageManager {
   // Trim-pot pages.
   void AddADCPage(Title title, Lines lines, unsigned range, int target, unsigned scale,
                   unsigned samples) override;
+  void AddDACPage(Title title, Lines lines, unsigned range, unsigned channel, unsigned code,
+                  float volts) override;
+  void AddDACIPage(Title title, Lines lines, unsigned range, unsigned channel,
+                   unsigned code) override;
+  void AddVrefPage(Title title, Lines lines, float volts) override;
+  void AddVExcPage(Title title, Lines lines, float volts) override;
+  void AddCJCPage(Title title, Lines lines, unsigned range, int target, unsigned scale,
+                  unsigned samples) override;
+  void AddOskelPage(Title title, Lines lines, unsigned bank, unsigned range, int target,
+                    unsigned channel, unsigned scale, unsigned samples) override;
+  void AddOskelx25GainPage(Title title, Lines lines, unsigned bank, unsigned range, int target,
+                           unsigned channel, unsigned scale, unsigned samples) override;
+  void AddOskelIexcPage(Title title, Lines lines) override;
+  void AddSSHPage(Title title, Lines lines, unsigned range, unsigned channel, int target,
+                  unsigned scale, unsigned samples) override;
+  void AddRTDIAPage(Title title, Lines lines, unsigned bank, unsigned range, int target,
+                    unsigned channel, unsigned scale, unsigned samples) override;
+  void AddISA16BitCalPage(Title title, Lines lines, unsigned range, int target, unsigned scale,
+                          unsigned samples) override;
+  void AddTempPage(Title title, Lines lines, float celsius, unsigned samples) override;
 
   // Selections.
   using dqCalPageManager::SetADRange;
@@ -144,6 +164,10 @@ class TOV_EXPORT dqOldCalPageManager : public dqCalPageManager {
   void AddTessokBSfwFinishPage(Title title, Lines lines, unsigned mode) override;
 
   // Operations that only this manager has.
+  virtual void AddVref2Page(Title title, Lines lines, float volts);
+  virtual void AddBrunokRADCPage(Title title, Lines lines, unsigned range, int target,
+                                 unsigned scale, unsigned samples);
+  virtual void AddBrunokRPGAPage(Title title, Lines lines, float /*unused*/);
   virtual int SetADRangeMsg(std::string& message, unsigned& range);
 
  private:

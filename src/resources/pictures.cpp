@@ -94,6 +94,44 @@ ui::Bitmap CalibratedBoard() {
   return canvas.bitmap();
 }
 
+// The supply, from its plus pole through the ammeter into the board, and back from the board's
+// ground.
+ui::Bitmap CurrentLoop() {
+  Canvas canvas(182, 59);
+  canvas.Line(24, 14, 136, 14, kRed);
+  canvas.Line(24, 14, 24, 29, kRed);
+  canvas.Line(24, 36, 24, 50, kBlack);
+  canvas.Line(24, 50, 136, 50, kBlack);
+  canvas.Fill({12, 29, 25, 2}, kBlack);
+  canvas.Fill({18, 35, 13, 3}, kBlack);
+  canvas.Line(4, 22, 10, 22, kRed);
+  canvas.Line(7, 19, 7, 25, kRed);
+  canvas.Line(4, 41, 10, 41, kBlack);
+
+  canvas.Disc(80, 14, 12, kBlack);
+  canvas.Disc(80, 14, 11, kWhite);
+  canvas.Line(75, 20, 80, 7, kBlack);
+  canvas.Line(85, 20, 80, 7, kBlack);
+  canvas.Line(77, 16, 83, 16, kBlack);
+
+  canvas.Box({132, 4, 48, 53}, kLaminate, kLaminateEdge);
+  DrawChip(canvas, {148, 27, 24, 8});
+  canvas.Disc(138, 14, 3, kGold);
+  canvas.Disc(138, 50, 3, kGold);
+  return canvas.bitmap();
+}
+
+// A header of two rows, with the top one marked.
+ui::Bitmap Jumper() {
+  Canvas canvas(62, 17, kBlack);
+  canvas.Box({0, 0, 62, 9}, kRed, kRed);
+  for (int x = 6; x < 62; x += 12) {
+    canvas.Fill({x, 3, 3, 3}, kWhite);
+    canvas.Fill({x, 11, 3, 3}, kGold);
+  }
+  return canvas.bitmap();
+}
+
 const std::map<int, std::function<ui::Bitmap()>>& Drawings() {
   static const std::map<int, std::function<ui::Bitmap()>> drawings = {
       {144, [] { return PotStrip(23, 16, 11); }},
@@ -115,6 +153,8 @@ const std::map<int, std::function<ui::Bitmap()>>& Drawings() {
       {195, [] { return Board(288, 58, 16); }},
       {199, [] { return Board(314, 58, 25); }},
       {219, [] { return Board(376, 58, 37); }},
+      {kCurrentLoopPicture, CurrentLoop},
+      {kJumperPicture, Jumper},
       {kMeterPicture, [] { return MeterAndBoard().bitmap(); }},
       {kDonePicture, CalibratedBoard},
   };

@@ -4,6 +4,8 @@
 
 namespace resources {
 
+constexpr int kCurrentLoopPicture = 157;
+constexpr int kJumperPicture = 159;
 constexpr int kMeterPicture = 182;  // Beside progress texts and opening wizard pages.
 constexpr int kDonePicture = 183;   // Beside closing wizard pages.
 

@@ -2,6 +2,7 @@
 
 #include "device_interface/device_library.h"
 #include "sim/trim_pot/models.h"
+#include "sim/trim_pot/trim_pot_board.h"
 #include "tests/support/runs.h"
 
 namespace {
@@ -20,9 +21,7 @@ TEST(UlvaskA, TrimsOffsetOnlyOnABipolarRange) {
       {100, {"A/D Gain"}, "Range: 0-10 Volts\n1. Apply +9.9854 volts to pin 37.\n"},
   };
   for (const auto& [range, tabs, gain_step] : cases) {
-    sim::TrimPotModel model = sim::UlvaskA();
-    model.input_range = range;
-    sim::TrimPotBoard board(model, 2);
+    sim::TrimPotBoard board(sim::UlvaskA({.range = range}), 2);
     const host::Report report = host::Calibrate(UlvaskA(), board);
     EXPECT_EQ(report.verdict, host::Verdict::kPass);
     EXPECT_EQ(report.transcript.entries.front().window.tabs, tabs);

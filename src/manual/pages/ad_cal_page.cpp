@@ -50,8 +50,8 @@ void dqADCalPropertyPage::DoDataExchange(ui::DataExchange& exchange) {
   ExchangeLines(exchange, kLineControls, lines_);
 }
 
-void dqADCalPropertyPage::UpdateReading() {
-  if (const auto mean = Average(channel_, range_, samples_)) {
+void dqADCalPropertyPage::ReadAndShow(unsigned channel) {
+  if (const auto mean = Average(channel, range_, samples_)) {
     ShowReading(*mean - static_cast<float>(target_));
   }
 }

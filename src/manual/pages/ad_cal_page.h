@@ -14,12 +14,13 @@ class dqADCalPropertyPage : public ReadingPage {
                       const char* title, const char* const* lines, int target, unsigned scale,
                       unsigned samples);
 
-  void UpdateReading() override;
+  void UpdateReading() override { ReadAndShow(channel_); }
   ui::Color GetBoardViewColor() override { return Meter().GetBackColor(); }
 
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
+  void ReadAndShow(unsigned channel);
   // Zooms the meter in as the deviation shrinks. One beyond the meter leaves the bar as it was.
   void ShowReading(float deviation);
 

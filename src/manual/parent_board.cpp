@@ -1,0 +1,27 @@
+#include "manual/parent_board.h"
+
+bool HasParentBoard(const dqComponentNode& node) {
+  return node.Oskel() != nullptr && node.Parent() != nullptr;
+}
+
+int ParentRangeSetting(const dqComponentNode& node) {
+  return ConfigItem(*node.Parent(), dq::kItemADRange);
+}
+
+unsigned ListedBipolarRange(const dqComponentNode& node) {
+  const auto* ranges = dynamic_cast<const dqBoardComboBoxItem*>(
+      node.Parent()->GetPropertyItemByID(dq::kADRangeProperty));
+  for (int i = 0; ranges != nullptr && i < ranges->getItemListSize(); ++i) {
+    if (ranges->getItemData(i) == dq::kBip5Volts) return dq::kBip5Volts;
+  }
+  return dq::kBip10Volts;
+}
+
+int ExpansionItem(const dqComponentNode& node, int item) {
+  return ConfigItem(*node.Parent(), item, 0, dq::kExpansionInfo);
+}
+
+int ChannelItem(const dqComponentNode& node, int channel, int item) {
+  return ConfigItem(*node.Parent(), item, node.Oskel()->MinChan(0) + channel,
+                    dq::kExpansionChannelInfo);
+}

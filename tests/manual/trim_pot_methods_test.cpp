@@ -1,0 +1,279 @@
+// How the trim-pot methods refuse, fail and clean up.
+
+#include <gmock/gmock.h>
+
+#include "tests/manual/trim_pot_support.h"
+
+namespace {
+
+using namespace dq;
+using namespace sim;
+using enum Section;
+using test::OpenTab;
+using test::ReachSheet;
+using test::TrimJob;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Write = TrimPotBoard::Write;
+
+constexpr char kUnknownRange[] = "Unknown voltage range (VoltRangeMinMax())";
+constexpr char kReadError[] = "The board does not respond.";
+constexpr auto kSheet = ui::WindowView::Type::kSheet;
+
+TEST(TrimPotMethods, RefuseASettingThatTheyCannotTrimWithoutASheetOrAWrite) {
+  constexpr char kFiveVolts[] = "A/D board must be set for +/-5 volt range!";
+  const struct {
+    const char* model;
+    Section section;
+    Schematic schematic;
+    int item;
+    int value;
+    const char* message;
+    int device = 0;
+  } cases[] = {
+      {"UlvaskA", kInput, UlvaskA, kItemADRange, 108, kUnknownRange},
+      {"FendrilA", kInput, FendrilA, kItemADRange, kRangeNotFixed, kUnknownRange},
+      {"LemtraA", kInput, LemtraA, kItemADRange, kRangeUnipolarOnly, kUnknownRange},
+      {"UlvaskB", kOutput, UlvaskB, kItemDACRange, 108, kUnknownRange},
+      {"FendrilE", kOutput, FendrilE, kItemDACRange, -1, kUnknownRange},
+      {"FendrilKw", kOutput, FendrilKw, kItemDACRange, 108, kUnknownRange},
+      {"Tessokxx", kOutput, Tessokxx, kItemDACRange, 108, kUnknownRange},
+      {"TessokR", kOutput, TessokR, kItemDACRange, 108, kUnknownRange},
+      {"MorvekR", kOutput, MorvekR, kItemDACRange, 108, kUnknownRange},
+      {"TessokK", kOutput, TessokK, kItemDACRange, 108, kUnknownRange, /*device=*/2},
+      {"FendrilE", kOutput, FendrilE, kItemDACRange, -3, "D/A must be set for internal reference"},
+      {"FendrilA", kOutput, FendrilA, kItemDAC0Reference, 0,
+       "D/A must be set for Internal Reference"},
+      {"BrunokE", kInput, BrunokE, kItemADRange, kRangeUnipolarOnly, kFiveVolts},
+      {"OskelF", kInput, OskelF, kItemADRange, kRangeUnipolarOnly,
+       "configured for BIPOLAR ranges!"},
+      {"OskelG", kInput, OskelG, kItemADRange, kBip10Volts, kFiveVolts},
+      {"Oskelxx", kInput, Oskelxx, kItemADRange, kUni10Volts, kFiveVolts},
+      {"OskelH", kInput, OskelH, kItemADRange, kRangeBipolarOnly, "set for UNIPOLAR range!"},
+      {"OskelH", kInput, OskelH, kItemADRange, kBip5Volts, "set for 0-10 volt range!"},
+  };
+  for (const auto& [model, section, schematic, item, value, message, device] : cases) {
+    SCOPED_TRACE(model);
+    TrimJob job(model, section, schematic);
+    job.board.DefineItem(kBoardInfo, device, item, value);
+    const host::Transcript transcript = job.Drive();
+    EXPECT_THAT(transcript.Messages(), Contains(HasSubstr(message)).Times(1));
+    EXPECT_FALSE(test::ShowedSheet(transcript));
+    EXPECT_THAT(job.board.writes(), IsEmpty());
+  }
+}
+
+TEST(TrimPotMethods, ShowNoSheetForAChosenRangeThatTheRangeTableLacks) {
+  for (const char* name : {"UlvaskB", "UlvaskC", "FendrilB", "FendrilC", "FendrilE", "FendrilEq",
+                           "FendrilG", "FendrilH", "FendrilKw", "FendrilL"}) {
+    TrimPotModel model = FendrilG({});
+    model.input_ranges = {kBip2Volts};
+    TrimPotBoard board(model, 1);
+    const host::Transcript transcript = test::Drive(board, test::ProcedureOf(name).call);
+    EXPECT_THAT(transcript.Messages(), Contains(kUnknownRange).Times(1)) << name;
+    EXPECT_FALSE(test::ShowedSheet(transcript)) << name;
+  }
+}
+
+TEST(TrimPotMethods, ShowNoSheetForAnOutputWithoutPots) {
+  for (const char* name : {"UlvaskB", "TessokR"}) {
+    TrimPotBoard eight_outputs(Tessokxx({.channel = 6}), 1);
+    const host::Report report = host::Calibrate(test::ProcedureOf(name, kOutput), eight_outputs);
+    EXPECT_FALSE(test::ShowedSheet(report.transcript)) << name;
+    EXPECT_THAT(eight_outputs.writes(), IsEmpty()) << name;
+  }
+}
+
+TEST(TrimPotMethods, EndWithoutASheetOrAWriteWhenAnyQuestionIsCancelled) {
+  for (const host::Procedure& procedure : host::Procedures()) {
+    for (int question = 0;; ++question) {
+      const auto board = procedure.make_board(1);
+      const auto* trimmed = dynamic_cast<const TrimPotBoard*>(board.get());
+      if (trimmed == nullptr) break;
+      bool cancelled = false;
+      const auto transcript = test::Drive(*board, procedure.call, [&](Technician& user) {
+        for (int asked = 0; !cancelled && !test::IsSheet(user.Look());) {
+          cancelled = user.Look().Item(ui::kCancel).visible && asked++ == question;
+          user.Click(cancelled ? ui::kCancel : ui::kOk);
+          if (user.Look().controls.empty()) break;
+        }
+      });
+      if (!cancelled) break;
+      EXPECT_FALSE(test::ShowedSheet(transcript)) << procedure.Name();
+      EXPECT_THAT(trimmed->writes(), IsEmpty()) << procedure.Name();
+    }
+  }
+}
+
+TEST(TrimPotMethods, RestTheOutputsAfterOkAndAfterCancel) {
+  const struct {
+    const char* model;
+    Schematic schematic;
+    std::vector<Write> writes;  // Those of the first page, then the resting ones.
+  } cases[] = {
+      {"Tessokxx", Tessokxx, {{0, 0, 2048}, {0, 0, 2048}}},
+      {"TessokHq", TessokHq, {{0, 0, 0}, {0, 0, 0}}},
+      {"TessokK", TessokK, {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
+      {"TessokB", TessokB, {{0, 0, 4095}}},
+  };
+  for (const auto& [model, schematic, writes] : cases) {
+    for (const int button : {ui::kOk, ui::kCancel}) {
+      TrimJob job(model, kOutput, schematic);
+      job.Drive([&](Technician& user) {
+        ReachSheet(user);
+        user.Wait(3);  // A page writes its code on entry only.
+        user.Click(button);
+      });
+      EXPECT_EQ(job.board.writes(), writes) << model;
+    }
+  }
+}
+
+TEST(TessokB, NeedsTheMinus5VoltReferenceForACurrentLoop) {
+  TrimJob job("TessokB", kOutput, TessokB, {.choice = "4 to 20mA", .reference = 10});
+  const host::Transcript transcript = job.Calibrate().transcript;
+  EXPECT_THAT(transcript.Messages(),
+              ElementsAre("Board must be set for -5V ref to use 4-20mA range"));
+  EXPECT_FALSE(test::ShowedSheet(transcript));
+}
+
+TEST(ReadingPages, ShowAReadErrorOnceAndCloseTheSheet) {
+  const struct {
+    const char* model;
+    Section section;
+    const char* tab;
+  } pages[] = {
+      {"UlvaskB", kInput, "A/D Gain"},    {"FendrilH", kInput, "Gain 2"},
+      {"FendrilV", kTemperature, "Gain"}, {"BrunokE", kInput, "Ch 5"},
+      {"BrunokT", kInput, "A/D Offset"},  {"OskelF", kInput, "x2.5 Gain"},
+      {"OskelG", kInput, "CJC Offset"},   {"OskelH", kInput, "IA Offset"},
+  };
+  for (const auto& [model, section, tab] : pages) {
+    // The first and second readings, also those that a page takes as it is entered, and a later
+    // one.
+    for (const int call : {1, 2, 150, 250}) {
+      SCOPED_TRACE(testing::Message() << model << ", call " << call);
+      const host::Procedure& procedure = test::ProcedureOf(model, section);
+      const auto board = procedure.make_board(1);
+      const auto wait_on_page = [&](Technician& user) {
+        ReachSheet(user);
+        board->FailCall(call);
+        OpenTab(user, tab);
+        for (;;) test::IsSheet(user.Look()) ? user.Wait() : user.Click(ui::kOk);
+      };
+      const host::Session session = host::RunSession(*board, procedure.call, wait_on_page);
+      EXPECT_FALSE(session.endless);
+      EXPECT_THAT(session.transcript.Messages(), Contains(kReadError).Times(1));
+      EXPECT_EQ(session.transcript.Result(kSheet), ui::kCancel);
+    }
+  }
+}
+
+TEST(FendrilH, AFailedMeasurementOnLeavingAGainPageCancelsEvenAfterOk) {
+  for (const ui::Action& leave :
+       {ui::Action(ui::action::SelectTab{2}), ui::Action(ui::action::Click{ui::kOk})}) {
+    TrimJob job("FendrilH", kInput, FendrilH);
+    const auto transcript = job.Drive([&](Technician& user) {
+      OpenTab(user, "Gain 1");
+      ReachSheet(user);
+      job.board.FailCall(50);
+      user.Do(leave);
+    });
+    EXPECT_THAT(transcript.Messages(),
+                ElementsAre(HasSubstr("-5.0000"), HasSubstr("+5.0000"), kReadError));
+    EXPECT_EQ(transcript.Result(kSheet), ui::kCancel);
+  }
+}
+
+TEST(OskelH, SwitchesTheConfigurationBackOnceHoweverTheAmplifierPageEnds) {
+  const Routine endings[] = {
+      [](Technician& user) { user.Click(ui::kOk); },
+      [](Technician& user) { user.Click(ui::kCancel); },
+      [](Technician& user) { user.Do(ui::action::Quit{}); },
+      [](Technician& user) {
+        OpenTab(user, "Ch0 IExc");
+        ReachSheet(user);
+        user.Click(ui::kCancel);
+      },
+  };
+  for (const Routine& end : endings) {
+    TrimJob job("OskelH", kInput, OskelH, {.range = kUni10Volts});
+    const auto configuration = [&] {
+      return std::pair(job.Item(kExpansionInfo, 0, kItemGainSelect),
+                       job.Item(kExpansionChannelInfo, 16, kItemChannelWiring));
+    };
+    const auto transcript = job.Drive([&](Technician& user) {
+      OpenTab(user, "IA Offset");
+      ReachSheet(user);
+      EXPECT_EQ(configuration(), std::pair(1, 1));
+      end(user);
+    });
+    EXPECT_EQ(configuration(), std::pair(7, 2));
+    EXPECT_THAT(transcript.Messages(), Contains("Set S2 1-7 gain select back to 7.").Times(1));
+    EXPECT_THAT(transcript.Messages(),
+                Contains("Set channel configuration back to 3-wire.").Times(1));
+  }
+}
+
+TEST(OskelF, RemindsOfChannel0sGainUnlessCancelledOrAlready1) {
+  const struct {
+    int gain;
+    int button;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {10, ui::kOk, {"Switch Ch 0 gain back to 10."}}, {10, ui::kCancel, {}}, {1, ui::kOk, {}}};
+  for (const auto& [gain, button, messages] : cases) {
+    TrimJob job("OskelF", kInput, OskelF, {.first_channel_gain = gain});
+    const auto transcript = job.Drive([&](Technician& user) {
+      OpenTab(user, "x2.5 Gain");
+      user.Click(button);
+    });
+    EXPECT_EQ(transcript.Messages(), messages);
+  }
+}
+
+TEST(ColdJunctionPage, OpensInFahrenheitAndChangesToCelsius) {
+  TrimJob job("Oskelxx", kInput, Oskelxx);
+  ASSERT_EQ(job.Calibrate().verdict, host::Verdict::kPass);
+  job.board.bench().Clear();
+  job.board.bench().Connect("Ch 0 +", "Ch 0 -");
+  job.board.bench().Connect("Ch 0 -", "Ch 0 Gnd");
+  job.Drive([](Technician& user) {
+    user.Wait();
+    EXPECT_NEAR(user.Look().Item(1058).value, Bench::kRoomCelsius * 1.8 + 32, 0.2);
+    user.Click(1025);
+    user.Wait();
+    EXPECT_NEAR(user.Look().Item(1058).value, Bench::kRoomCelsius, 0.1);
+  });
+}
+
+TEST(FendrilV, LightsOneLampForHighCalOrLow) {
+  TrimJob job("FendrilV", kTemperature, FendrilV);
+  ASSERT_EQ(job.Calibrate().verdict, host::Verdict::kPass);
+  job.Drive([](Technician& user) {
+    const auto lamps = [&] {
+      std::string lit;
+      for (const int lamp : {1062, 1063, 1064}) lit += user.Look().Item(lamp).checked ? '*' : '-';
+      return lit;
+    };
+    EXPECT_EQ(lamps(), "---");
+    for (const auto& [volts, lit] : {std::pair{0.1002, "*--"}, {0.1, "-*-"}, {0.0998, "--*"}}) {
+      user.bench().Apply(volts, Unit::kVolts, "37", "17");
+      user.Wait();
+      EXPECT_EQ(lamps(), lit) << volts;
+    }
+  });
+}
+
+TEST(TrimPotBoards, ThatCannotBeTrimmedDoNotPass) {
+  for (const host::Procedure& procedure : host::Procedures()) {
+    const auto board = procedure.make_board(1);
+    if (dynamic_cast<TrimPotBoard*>(board.get()) == nullptr) continue;
+    ASSERT_TRUE(board->Inject(Fault::kTrimOutOfReach));
+    EXPECT_NE(host::Calibrate(procedure, *board).verdict, host::Verdict::kPass) << procedure.Name();
+  }
+}
+
+}  // namespace
