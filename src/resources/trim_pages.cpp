@@ -138,7 +138,7 @@ std::vector<ui::DialogTemplate> TrimPages() {
                    251,
                    172,
                    {Text(1063, {13, 84, 224, 11}), Frame({29, 114, 189, 44}),
-                    BarMeter({29, 115, 189, 44})}},
+                    BarMeter({34, 119, 180, 35})}},
                   {13, 4, 224, 11}),
       BrunokRPage({200, "Brunok R A/D Cal", 247, 126}, {10, 10, 224, 8}),
   };
