@@ -77,9 +77,9 @@ std::optional<std::string> Find(const std::string& text, const char* pattern) {
   return match.str(1);
 }
 
-bool ApplyAsTold(const std::string& text, Bench& bench) {
+void ApplyAsTold(const std::string& text, Bench& bench) {
   const auto value = Find(text, R"(apply ([-+]?[\d.]+) ?(?:volts|V|mA) to )");
-  if (!value || ShortedPins(text)) return false;
+  if (!value || ShortedPins(text)) return;
   const Unit unit = Find(text, R"(apply \S+ (mA))") ? Unit::kMilliamps : Unit::kVolts;
   const int channel = FirstChannel(text);
 
@@ -87,11 +87,10 @@ bool ApplyAsTold(const std::string& text, Bench& bench) {
   const auto place = Find(text, R"(apply \S+ ?(?:volts|V|mA) to (pin \d+|[-+]\w+))");
   const auto returns = Find(text, "(?:gnd|ground|return) to (.*)");
   const std::vector<Pin> grounds = Pins(returns.value_or("- and Gnd"), channel);
-  if (grounds.empty()) return false;
+  if (grounds.empty()) return;
   bench.Apply(sys::ParseDecimal(*value), unit, Pins(place.value_or("+"), channel).front(),
               grounds.front());
   Join(grounds, bench);
-  return true;
 }
 
 void ConnectAsTold(const std::string& text, Bench& bench) {

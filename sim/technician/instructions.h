@@ -12,8 +12,8 @@ namespace sim {
 std::optional<std::string> Find(const std::string& text, const char* pattern);
 
 // Connects the source as the text says: the printed value to the printed pins, with wires to the
-// further pins that are to be grounded. Returns whether it said so.
-bool ApplyAsTold(const std::string& text, Bench& bench);
+// further pins that are to be grounded.
+void ApplyAsTold(const std::string& text, Bench& bench);
 
 // Makes the shorts and the other connections that the text asks for.
 void ConnectAsTold(const std::string& text, Bench& bench);

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/page_manager.h"
 #include "tests/manual/trim_pot_support.h"
+#include "tests/support/plain_board.h"
 
 namespace {
 
@@ -265,6 +267,49 @@ TEST(FendrilV, LightsOneLampForHighCalOrLow) {
       EXPECT_EQ(lamps(), lit) << volts;
     }
   });
+}
+
+TEST(ExpansionPage, ReadsTheChannelAsTheDeviceLibraryNumbersIt) {
+  struct Parent : test::PlainBoard {
+    const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override {
+      channel_read = channel;
+      return PlainBoard::AIn(channel, range, value);
+    }
+    int channel_read = -1;
+  };
+  const struct {
+    int parent_inputs;
+    int mux_input;
+    int channel_read;  // For the expansion board's channel 5.
+  } cases[] = {{16, 0, 21}, {16, 1, 37}, {64, 2, 101}, {64, 16, 325}, {64, 21, 21}};
+  for (const auto& [parent_inputs, mux_input, channel_read] : cases) {
+    Parent parent;
+    dqOskel expansion(0, mux_input, dqOskel::kNoChannel);
+    expansion.SetMaxADChan(parent_inputs);
+    test::PlainBoard board;
+    board.node().expansion = &expansion;
+    board.node().Parent(&parent.node());
+    const auto call = [](const dqComponentNode& node) {
+      const char* const lines[] = {nullptr};
+      dqOldCalPageManager pages(&node);
+      pages.AddOskelPage("Offset", lines, /*bank=*/0, kBip5Volts, 0, /*channel=*/5, 1, 1);
+      pages.Calibrate();
+    };
+    test::Drive(board, call, [](Technician& user) { user.Wait(); });
+    EXPECT_EQ(parent.channel_read, channel_read);
+  }
+}
+
+// A board's limit allows the whole green band, which would hide a target that is a count off.
+TEST(TrimPotBoards, EndLessThanACountFromWhereTheirInstructionsAim) {
+  constexpr double kGreenBand = 2;
+  for (const host::Procedure& procedure : host::Procedures()) {
+    const auto board = procedure.make_board(1);
+    if (dynamic_cast<TrimPotBoard*>(board.get()) == nullptr) continue;
+    const host::Report report = host::Calibrate(procedure, *board);
+    if (report.limit < kGreenBand) continue;  // Trimmed on a meter.
+    EXPECT_LT(report.error_after, report.limit - kGreenBand + 0.75) << procedure.Name();
+  }
 }
 
 TEST(TrimPotBoards, ThatCannotBeTrimmedDoNotPass) {
