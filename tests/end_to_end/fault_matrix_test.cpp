@@ -115,6 +115,5 @@ TEST_P(FaultMatrix, NthCallFails) {
 
 INSTANTIATE_TEST_SUITE_P(, FaultMatrix, testing::ValuesIn(test::AutomaticProcedures()),
                          test::ProcedureName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FaultMatrix);
 
 }  // namespace
