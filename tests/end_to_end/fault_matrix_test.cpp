@@ -100,9 +100,11 @@ TEST_P(FaultMatrix, NthCallFails) {
   Run(*sound);
   const int calls = sound->calls() - first;
 
-  // Each of the first and last calls, where runs set up and store, and a spread of those between.
+  // Every call of a short run. Of a long one the first and last, where it sets up and stores, and a
+  // spread of those between.
+  constexpr int kShortRun = 1500;
   constexpr int kEdge = 40;
-  const int stride = std::max(calls / kEdge, 1) | 1;
+  const int stride = calls <= kShortRun ? 1 : (calls / kEdge) | 1;
   for (int n = 1; n <= calls; ++n) {
     if (n > kEdge && n <= calls - kEdge && n % stride != 0) continue;
     SCOPED_TRACE(testing::Message() << "call " << n << " of " << calls);

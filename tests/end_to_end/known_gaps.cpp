@@ -7,8 +7,6 @@ using enum Gap;
 
 std::vector<KnownGap> KnownGaps() {
   return {
-      // Glumar.
-
       // GlumarG and Morvek.
       {"GlumarG input",
        {kErasedReferences},
@@ -38,11 +36,10 @@ std::vector<KnownGap> KnownGaps() {
        {kErasedReferences},
        kUnseen,
        "A reference whose stored voltage is implausible is taken at its nominal voltage."},
-      // The references of HobrinQ and ZunketA fare the same, in calls that the matrix passes over.
-      {"(HobrinM.*|USB-.*) input",
+      {"(HobrinM.*|USB-.*|ZunketA) input",
        {kFailedCall},
        kUnseen,
-       "A CAL voltage that cannot be read from the device is taken as 2.5 V."},
+       "A reference that cannot be read from the device is taken at its nominal voltage."},
 
       // vox and vo devices, and devices that calibrate themselves.
       {"HobrinU-18[78] temperature",
