@@ -70,11 +70,38 @@ TEST(Jovark, TheJovarkKoKeepsTheWordsOfTheRangesThatItLacks) {
   EXPECT_THAT(rig.Eeprom(98, 109), Each(0x7172));
 }
 
-TEST(Jovark, TheNodesFrequencyReplacesTheJovarkKesOwn) {
-  PacedRig rig("JovarkKe");
-  rig.node().SetCalFreq(50'000);
-  rig.ApplyFiles(kOutput);
-  EXPECT_EQ(rig.Written(0x16).back(), 797);
+TEST(Jovark, OnlyABoardOfTheKxTypesThatCallsItselfAJovarkKoGetsThatEngine) {
+  const struct {
+    const char* circuit;
+    int type;
+    bool is_jovark_ko;
+    const char* engine;
+  } cases[] = {
+      {"JovarkKo", 53, true, "dqCalJovarkKo::"},
+      {"JovarkKo", 55, true, "dqCalJovarkKo::"},
+      {"JovarkKe", 54, false, "dqCalJovarkKe::"},
+      {"JovarkA", 87, true, "dqCalJovarkA::"},
+  };
+  for (const auto& [circuit, type, is_jovark_ko, engine] : cases) {
+    SCOPED_TRACE(type);
+    sim::paced::Model model = test::PacedModel(circuit);
+    model.types = {type};
+    model.is_jovark_ko = is_jovark_ko;
+    PacedRig rig(model);
+    // The JovarkKo's input has no range 0.
+    EXPECT_EQ(rig.Run(kInput).transcript.Said("Calibrating 10 Volt Range...."),
+              model.name != "JovarkKo");
+    EXPECT_EQ(rig.Run(kOutput).verdict, Verdict::kPass);
+    EXPECT_THAT(rig.Log(), HasSubstr(std::string(engine) + "CalDACFineGain"));
+  }
+}
+
+TEST(Jovark, TheEngineThatIsChosenSecondStartsFromTheFilesThatTheFirstStored) {
+  const test::RegisteredFile<dqADCUpdater> file(test::CountingFile("ADC Coefficients", 0x7070, 16));
+  PacedRig rig("JovarkKo");
+  EXPECT_EQ(rig.Run(kInput).verdict, Verdict::kPass);
+  EXPECT_EQ(rig.TimesLogged("Opened "), 1);
+  EXPECT_THAT(rig.Eeprom(86, 87), ElementsAre(0x7078, 0x7079));  // The range that it lacks.
 }
 
 TEST(Jovark, TargetsComeFromTheStoredReferences) {

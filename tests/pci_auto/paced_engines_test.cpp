@@ -1,10 +1,12 @@
 // What the Vemrin and Jovark engines have in common.
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "framework/updaters.h"
 #include "platform/system/clock.h"
+#include "platform/system/text.h"
 #include "tests/pci_auto/paced_rig.h"
 
 namespace sim::paced {
@@ -125,6 +127,31 @@ TEST_P(PacedEngine, AReferenceFileLosesItsFirstValue) {
   EXPECT_EQ(rig_.Eeprom(), expected);
 }
 
+TEST_P(PacedEngine, NothingOfAShortFileIsStoredEvenByARunThatPasses) {
+  PacedRig without_files(GetParam());
+  for (const sim::Section section : {kInput, kOutput}) without_files.Run(section);
+
+  const test::RegisteredFile<dqADCUpdater> input(test::CountingFile("ADC Coefficients", 0x7170, 7));
+  const test::RegisteredFile<dqDACUpdater> output(
+      test::CountingFile("DAC Coefficients", 0x7170, 3));
+  const test::RegisteredFile<dqVRefUpdater> references(
+      test::CountingFile("Reference Voltages", 1, 1));
+  for (const sim::Section section : {kInput, kOutput}) {
+    EXPECT_EQ(rig_.Run(section).verdict, Verdict::kPass);
+  }
+  EXPECT_EQ(rig_.Eeprom(), without_files.Eeprom());
+
+  // Nor does the engine keep the values for some later store.
+  if (Is("JovarkKo")) return;  // Its files go through the JovarkKe's engine.
+  rig_.WithEngine([&](dqPCIBoardCal& engine) {
+    EXPECT_FALSE(engine.ApplyADCUpdate());
+    EXPECT_FALSE(engine.ApplyDACUpdate());
+    engine.StoreADCCoefficients();
+    engine.StoreDACCoefficients();
+  });
+  EXPECT_THAT(rig_.Eeprom(), testing::Each(testing::Not(testing::AnyOf(0x7170, 0x7071, 0x7180))));
+}
+
 INSTANTIATE_TEST_SUITE_P(, PacedEngine, testing::ValuesIn(sim::paced::Models()),
                          [](const auto& info) { return info.param.name; });
 
@@ -203,6 +230,116 @@ TEST(PacedAcquisition, EachModelHasItsRateAndCount) {
     EXPECT_THAT(rig.Written(0x16), ElementsAre(divider & 0xFFFF));
     EXPECT_THAT(rig.Written(0x18), ElementsAre(divider >> 16));
     EXPECT_THAT(rig.Written(0x1E), ElementsAre(samples));
+  }
+}
+
+TEST(PacedAcquisition, OnlyAPositiveFrequencyOfTheNodeReplacesTheEnginesRate) {
+  const struct {
+    const char* model;
+    sim::Section section;
+    std::int32_t frequency;
+    std::uint16_t divider;
+  } cases[] = {
+      {"JovarkKe", kInput, 0, 397},      {"JovarkKe", kOutput, -1, 397},
+      {"JovarkKo", kInput, -1, 397},     {"JovarkKo", kOutput, 0, 397},
+      {"JovarkKe", kInput, 50'000, 797}, {"JovarkKe", kOutput, 50'000, 797},
+      {"JovarkKo", kInput, 50'000, 797}, {"JovarkKo", kOutput, 50'000, 797},
+      {"VemrinE", kInput, -1, 157},      {"VemrinE", kInput, 50'000, 797},
+  };
+  for (const auto& [model, section, frequency, divider] : cases) {
+    SCOPED_TRACE(testing::Message() << model << " at " << frequency);
+    PacedRig rig(model);
+    rig.Run(kInput);
+    rig.node().CalFreqList() = {frequency};
+    rig.node().SetCalFreq(frequency);
+    EXPECT_EQ(rig.Run(section).verdict, Verdict::kPass);
+    EXPECT_EQ(rig.Written(0x16).back(), divider);
+  }
+}
+
+// Notes how long the board was left to settle before each reading. The simulated circuits settle at
+// once, so nothing else would miss a wait.
+class SettlingRig : public PacedRig {
+ public:
+  using PacedRig::PacedRig;
+
+  void Store16(std::uint32_t address, std::uint16_t value) override {
+    const auto now = sys::Use<sys::Clock>().Elapsed();
+    const std::chrono::duration<double, std::milli> quiet = now - std::exchange(last_write_, now);
+    // A reading starts with the only write to 0x10 that follows a look at the status.
+    if (std::exchange(status_read_, false) && address == kRegisters + 0x10)
+      settled_ = quiet.count();
+    if (address == kRegisters + 0x1E) readings_.push_back({LogSize(), settled_, value});
+    PacedRig::Store16(address, value);
+  }
+  std::uint16_t Load16(std::uint32_t address) override {
+    status_read_ = address == kRegisters;
+    return PacedRig::Load16(address);
+  }
+
+  // By search, its kinds of reading in the order of their first use, as "milliseconds/samples".
+  std::map<std::string, std::string> ReadingsBySearch() const {
+    const std::string log = Log();
+    std::map<std::string, std::string> searches;
+    for (const auto& [log_size, settled, samples] : readings_) {
+      const std::size_t name = log.rfind("::Cal", log_size) + 2;
+      std::string& kinds = searches[log.substr(name, log.find('\n', name) - name)];
+      const std::string kind = sys::Format(" %.0f/%d", settled, samples);
+      if (kinds.find(kind) == kinds.npos) kinds += kind;
+    }
+    for (auto& [search, kinds] : searches) kinds.erase(0, 1);
+    return searches;
+  }
+
+ private:
+  struct Reading {
+    std::size_t log_size;
+    double settled;
+    int samples;
+  };
+
+  std::vector<Reading> readings_;
+  std::chrono::nanoseconds last_write_{};
+  bool status_read_ = false;
+  double settled_ = 0;
+};
+
+TEST(PacedEngines, EachSearchLetsTheBoardSettleBeforeItsReadings) {
+  const std::map<std::string, std::map<std::string, std::string>> models = {
+      {"VemrinC",
+       {{"CalBipADCoarseOffset", "10/1000"},
+        {"CalBipADFineOffset", "50/1000"},
+        {"CalBipADCoarseGain", "10/1000"},
+        {"CalBipADFineGain", "50/1000"},
+        {"CalDACCoarseGain", "5/1000"}}},
+      {"VemrinF",
+       {{"CalADPreCoarseOffset", "50/1000 50/8000"},
+        {"CalADCoarseGain", "50/1000 0/1000 50/8000"},
+        {"CalDAFineGain", "50/1000 50/8000"}}},
+      {"VemrinG", {{"CalADCoarseGain", "50/8000 0/8000"}, {"CalDAFineOffset", "10/8000 50/8000"}}},
+      {"JovarkA",
+       {{"CalBipolarADOffset", "1/1000 0/1000"},
+        {"CalBipolarADGain", "0/1000"},
+        {"CalUnipolarADOffset", "1/1000 0/1000"},
+        {"CalDACFineGain", "5/1000"}}},
+      {"JovarkKe",
+       {{"CalBipADCoarseOffset", "10/2000"},
+        {"CalBipADFineGain", "0/2000 10/2000"},
+        {"CalUniADCoarseOffset", "50/2000"},
+        {"CalUniADFineOffset", "10/2000 50/2000"},
+        {"CalUniADCoarseGain", "1/2000 50/2000 20/2000"},
+        {"CalUniADFineGain", "1/2000 100/2000 50/2000"},
+        {"CalDACCoarseGain", "5/2000 15/2000"},
+        {"CalBipDACFineOffset", "10/2000"}}},
+      {"JovarkKo", {{"CalDACFineGain", "15/2000"}, {"CalBipDACCoarseOffset", "10/2000"}}},
+  };
+  for (const auto& [model, searches] : models) {
+    SettlingRig rig(model);
+    for (const sim::Section section : {kInput, kOutput}) rig.Run(section);
+    auto found = rig.ReadingsBySearch();
+    for (const auto& [search, readings] : searches) {
+      EXPECT_EQ(found[search], readings) << model << ' ' << search;
+    }
   }
 }
 

@@ -86,6 +86,7 @@ class PacedRig : public sim::paced::PacedBoard {
     return values;
   }
   std::string Log() const { return log_.str(); }
+  std::size_t LogSize() const { return log_.view().size(); }
   int TimesLogged(std::string_view text) const {
     const std::string log = Log();
     int times = 0;

@@ -55,6 +55,40 @@ TEST(Vemrin, ARunStoresMidScaleForTheRangesThatItDidNotCalibrate) {
   EXPECT_THAT(rig.Eeprom(114, 115), Each(0x8080));
 }
 
+// Notes the commands on the EEPROM's lines: a start bit, two opcode bits and the address.
+class EepromRig : public PacedRig {
+ public:
+  using PacedRig::PacedRig;
+
+  void Store32(std::uint32_t address, std::uint32_t value) override {
+    constexpr std::uint32_t kClock = 1 << 24;
+    constexpr std::uint32_t kSelect = 1 << 25;
+    if ((value & kSelect) == 0) frame_ = 0;
+    if ((value & kClock) != 0 && frame_ < 0x400) {
+      frame_ = frame_ << 1 | (value >> 26 & 1);
+      if (frame_ >= 0x500) reads_and_writes.push_back(frame_);
+    }
+    PacedRig::Store32(address, value);
+  }
+
+  Words reads_and_writes;
+
+ private:
+  std::uint16_t frame_ = 0;
+};
+
+TEST(Vemrin, ThePrePostModelsReadEachWordBackBeforeTheyWriteTheNext) {
+  EepromRig rig("VemrinF");
+  rig.eeprom().SetWord(80, 0);
+  rig.eeprom().StickWord(80);
+  rig.WithEngine([&](dqPCIBoardCal& engine) {
+    rig.reads_and_writes.clear();
+    EXPECT_EQ(engine.StoreADCCoefficients(), 0);
+  });
+  EXPECT_THAT(rig.reads_and_writes,
+              ElementsAre(0x550, 0x650, 0x551, 0x651, 0x552, 0x652, 0x553, 0x653));
+}
+
 TEST(Vemrin, AVemrinBLeavesNothingBehindForTheNextModel) {
   for (const char* model : {"VemrinB", "VemrinG", "VemrinB", "VemrinE", "VemrinF"}) {
     PacedRig rig(model);

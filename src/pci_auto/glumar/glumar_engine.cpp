@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "pci_auto/engine/all_or_nothing.h"
 #include "pci_auto/engine/glumar_registers.h"
 
 namespace {
@@ -34,14 +35,6 @@ constexpr unsigned kPortBits = 24;
 
 constexpr unsigned OutputCell(unsigned channel, unsigned range, unsigned trim) {
   return (channel * kRanges + range) * kTrimsPerOutputRange + trim;
-}
-
-// Some cells are never searched, so what a short file left in them would be stored with the run.
-bool AllOrNothing(std::vector<dqPCICalCoeff>& cells, const std::function<bool()>& update) {
-  const std::vector<dqPCICalCoeff> before = cells;
-  const bool complete = update();
-  if (!complete) cells = before;
-  return complete;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pci_auto/engine/memory_log.h"
+#include "pci_auto/engine/all_or_nothing.h"
 #include "pci_auto/paced/trim_log.h"
 
 namespace {
@@ -125,6 +125,10 @@ std::uint8_t dqCalJovarkA::EstimateGainCode(const TrimMeasure& slope, double tar
   Finite(high.reading - low.reading);
   const std::uint32_t steps = Whole(StepsToTarget(high, low, target));
   return LimitStart(LowByte(high.code + steps));
+}
+
+bool dqCalJovarkA::ApplyDACUpdate() {
+  return AllOrNothing(dacCoeff, [this] { return dqDACUpdater(this).UpdateTwoPerChannel(); });
 }
 
 int dqCalJovarkA::StoreADCCoefficients() {

@@ -18,7 +18,8 @@ class dqCalJovarkA : public JovarkBoardCal {
   // Averages sampleCount conversions at 100 kHz, whatever the argument and `rate`.
   double ReadADC(unsigned samples) override;
   void LoadADCTrims(unsigned range) override;
-  bool ApplyDACUpdate() override { return dqDACUpdater(this).UpdateTwoPerChannel(); }
+  // Its file covers both outputs.
+  bool ApplyDACUpdate() override;
   int StoreADCCoefficients() override;
   int StoreDACCoefficients() override;
   int StoreReferenceVoltages(unsigned count, const float* values) override;

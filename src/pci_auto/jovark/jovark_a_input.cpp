@@ -49,7 +49,7 @@ FoundCode dqCalJovarkA::RefinePot(Pot pot, const SteppingRule& rule, std::uint8_
 }
 
 std::int32_t dqCalJovarkA::CalBipolarADOffset(int attempt) {
-  const SearchScope scope("dqCalJovarkA::CalBipolarADOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkA::CalBipolarADOffset");
   WriteRegisters({{daq::kADControl, ADControlWord(false, ADRange())}}, kSourceWait);
   const float low_volts = Reference(lowCalSource);
   const double target = NearestCount(kMidScale + Gain() * low_volts / kVoltsPerCount);
@@ -83,7 +83,7 @@ std::int32_t dqCalJovarkA::CalBipolarADOffset(int attempt) {
 }
 
 std::int32_t dqCalJovarkA::CalBipolarADGain(int attempt) {
-  const SearchScope scope("dqCalJovarkA::CalBipolarADGain");
+  const TabIt scope = EnterSearch("dqCalJovarkA::CalBipolarADGain");
   const float high_volts = Reference(calCode);
   const float low_volts = Reference(lowCalSource);
   LogValue("vRef=", high_volts);
@@ -131,7 +131,7 @@ void dqCalJovarkA::MeasureOffsetSensitivity(std::uint8_t gain_code) {
 }
 
 std::int32_t dqCalJovarkA::CalUnipolarADOffset() {
-  const SearchScope scope("dqCalJovarkA::CalUnipolarADOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkA::CalUnipolarADOffset");
   const std::uint16_t bipolar = adcCoeff[ADRange()];
   MeasureOffsetSensitivity(HighByte(bipolar));
   adcTrimPots->Write(kGainPot, HighByte(bipolar));
@@ -189,7 +189,7 @@ double dqCalJovarkA::SurveyUnipolarGain() {
 
 std::int32_t dqCalJovarkA::CalUnipolarADGain() {
   constexpr int kCycles = 20;
-  const SearchScope scope("dqCalJovarkA::CalUnipolarADGain");
+  const TabIt scope = EnterSearch("dqCalJovarkA::CalUnipolarADGain");
   const double span = SurveyUnipolarGain();
   std::uint8_t offset = PotCode(kOffsetPot);
   bool gain_done = false;
@@ -218,7 +218,7 @@ std::int32_t dqCalJovarkA::CalUnipolarADGain() {
 std::int32_t dqCalJovarkA::CalUniADCfineOffset() {
   constexpr std::uint32_t kReach = 50;  // Codes to either side of the estimate.
   constexpr double kWindow = 0.4;
-  const SearchScope scope("dqCalJovarkA::CalUniADCfineOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkA::CalUniADCfineOffset");
   const float low_volts = Reference(lowCalSource);
   const auto target = static_cast<float>(low_volts * 2 * Gain() / kVoltsPerCount);
   LogValue("vRefLo=", low_volts);

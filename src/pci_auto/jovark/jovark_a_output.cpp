@@ -90,7 +90,7 @@ double dqCalJovarkA::MeasureSlope(TrimKind trim, std::uint8_t code) {
 }
 
 std::int32_t dqCalJovarkA::StepOutput(const OutputSearch& search) {
-  const SearchScope scope(std::string("dqCalJovarkA::") + search.name);
+  const TabIt scope = EnterSearch(("dqCalJovarkA::" + std::string(search.name)).c_str());
   const auto slope = [&](std::uint8_t code) {
     const double measured = MeasureSlope(search.trim, code);
     LogGainStep("gainSlope=", measured, "   gainCode=", code);

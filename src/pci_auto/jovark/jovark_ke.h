@@ -10,6 +10,8 @@
 //
 // Range index 0 is calibrated only as a unipolar range, and index 4 only as a bipolar one. Bipolar,
 // index 0 is the same as index 1: +/-5 V, whatever its name.
+//
+// It converts at 100 kHz unless the run gives it another `rate`.
 class dqCalJovarkKe : public JovarkBoardCal {
  public:
   dqCalJovarkKe(dqBoard* pci_board, dqPCIAddressHelper* addresses, DQDelay* shared_delay);

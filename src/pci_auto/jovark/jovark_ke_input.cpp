@@ -123,7 +123,7 @@ std::int32_t dqCalJovarkKe::CalUniADFineGain(int pass) {
 double dqCalJovarkKe::Counts(float volts) const { return volts / kVoltsPerCount * Gain(); }
 
 std::int32_t dqCalJovarkKe::TrimToLevel(const InputSearch& search, std::uint32_t source) {
-  const SearchScope scope(search.scope);
+  const TabIt scope = EnterSearch(search.scope);
   const float volts = Reference(source);
   const double target = NearestCount(Counts(volts) + (unipolar ? 0 : kMidScale));
   LogValue("vRef = ", volts);
@@ -149,7 +149,7 @@ std::int32_t dqCalJovarkKe::TrimToLevel(const InputSearch& search, std::uint32_t
 }
 
 std::int32_t dqCalJovarkKe::TrimToSpread(const InputSearch& search, std::uint32_t low_settle) {
-  const SearchScope scope(search.scope);
+  const TabIt scope = EnterSearch(search.scope);
   const float high_volts = Reference(calCode);
   const float low_volts = Reference(lowCalSource);
   const double target = Counts(high_volts) - Counts(low_volts);

@@ -16,12 +16,12 @@ constexpr SteppingRule FineOffsetRule(double tolerance) {
 }  // namespace
 
 std::int32_t dqCalJovarkKe::CalDACCoarseGain() {
-  const SearchScope scope("dqCalJovarkKe::CalDACCoarseGain");
+  const TabIt scope = EnterSearch("dqCalJovarkKe::CalDACCoarseGain");
   return StepOutputGain(kCoarseGain, 5);
 }
 
 std::int32_t dqCalJovarkKe::CalDACFineGain() {
-  const SearchScope scope("dqCalJovarkKe::CalDACFineGain");
+  const TabIt scope = EnterSearch("dqCalJovarkKe::CalDACFineGain");
   return StepOutputGain(kFineGain, 1);
 }
 
@@ -48,13 +48,13 @@ std::int32_t dqCalJovarkKe::StepOutputGain(TrimKind trim, double tolerance) {
 }
 
 std::int32_t dqCalJovarkKe::CalBipDACCoarseOffset() {
-  const SearchScope scope("dqCalJovarkKe::CalBipDACCoarseOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkKe::CalBipDACCoarseOffset");
   return StepBipolarOffset(kCoarseOffset, kAllButCoarseGain, {.tolerance = 40},
                            "Final offsetCode = ");
 }
 
 std::int32_t dqCalJovarkKe::CalBipDACFineOffset() {
-  const SearchScope scope("dqCalJovarkKe::CalBipDACFineOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkKe::CalBipDACFineOffset");
   return StepBipolarOffset(kFineOffset, {}, FineOffsetRule(4), "Final offsetCode =");
 }
 
@@ -71,7 +71,7 @@ std::int32_t dqCalJovarkKe::StepBipolarOffset(TrimKind trim, TrimSet centred, St
 }
 
 std::int32_t dqCalJovarkKe::CalUniDACCoarseOffset() {
-  const SearchScope scope("dqCalJovarkKe::CalUniDACCoarseOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkKe::CalUniDACCoarseOffset");
   const FoundCode found = TrimOutput(kCoarseOffset, kAllButCoarseGain, [this] {
     // Without an estimate the walk starts as low as it may.
     const std::int32_t estimate = WholePart(EstimateOffsetCode(0, 0x20)).value_or(kBottomCode);

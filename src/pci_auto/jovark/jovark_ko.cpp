@@ -30,13 +30,13 @@ std::int32_t dqCalJovarkKo::DoDACCal(unsigned channel, unsigned range) {
 }
 
 std::int32_t dqCalJovarkKo::CalDACCoarseGain() {
-  const SearchScope scope("dqCalJovarkKo::CalDACCoarseGain");
+  const TabIt scope = EnterSearch("dqCalJovarkKo::CalDACCoarseGain");
   return SearchGain(kCoarseGain, kBipolarPoints,
                     {.tolerance = 100, .pick_smaller_at = kGainRevisits});
 }
 
 std::int32_t dqCalJovarkKo::CalDACFineGain() {
-  const SearchScope scope("dqCalJovarkKo::CalDACFineGain");
+  const TabIt scope = EnterSearch("dqCalJovarkKo::CalDACFineGain");
   return SearchGain(
       kFineGain, {0x3333, 0xCCCC},
       {.tolerance = 1, .revisit_limit = kGainRevisits, .pick_smaller_at = kGainRevisits});
@@ -69,12 +69,12 @@ std::int32_t dqCalJovarkKo::SearchGain(TrimKind trim, OutputPoints points,
 }
 
 std::int32_t dqCalJovarkKo::CalBipDACCoarseOffset() {
-  const SearchScope scope("dqCalJovarkKo::CalBipDACCoarseOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkKo::CalBipDACCoarseOffset");
   return SearchOffset(kCoarseOffset, kAllButCoarseGain, 40, "Final offsetCode = ");
 }
 
 std::int32_t dqCalJovarkKo::CalBipDACFineOffset() {
-  const SearchScope scope("dqCalJovarkKo::CalBipDACFineOffset");
+  const TabIt scope = EnterSearch("dqCalJovarkKo::CalBipDACFineOffset");
   return SearchOffset(kFineOffset, {}, 0.5, "Final offsetCode =");
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "pci_auto/engine/all_or_nothing.h"
 #include "pci_auto/engine/memory_log.h"
 #include "pci_auto/paced/trim_log.h"
 
@@ -34,7 +35,7 @@ PacedBoardCal::PacedBoardCal(dqBoard* pci_board, dqPCIAddressHelper* addresses,
   adcCoeffCount = map.adc_count;
   dacBaseAddress = map.dac_address;
   dacCoeffCount = map.dac_records;
-  rate = 100'000;
+  rate = 100'000;  // Never 0: a reading divides by it.
   sampleCount = 1000;
   ioDelay = 1;
   dacDelay = 5 * kMs;
@@ -178,6 +179,14 @@ void PacedBoardCal::SetADCEntry(unsigned entry, TrimKind trim, std::uint8_t code
   for (unsigned i = 0; i < 2; ++i) adcCoeff[2 * entry + i] = map_.adc_words[i].Pack(codes);
 }
 
+bool PacedBoardCal::ApplyADCUpdate() {
+  return AllOrNothing(adcCoeff, [this] { return dqPCIBoardCal::ApplyADCUpdate(); });
+}
+
+bool PacedBoardCal::ApplyDACUpdate() {
+  return AllOrNothing(dacCoeff, [this] { return dqPCIBoardCal::ApplyDACUpdate(); });
+}
+
 void PacedBoardCal::SetADCoefficient(unsigned index, std::uint16_t value) {
   if (index < adcCoeff.size()) adcCoeff[index] = value;
 }
@@ -190,9 +199,7 @@ void PacedBoardCal::SetDACCoefficient(unsigned index, std::uint32_t value) {
 
 void PacedBoardCal::ReadADCCoefficients() {
   const auto log = MemoryLog::Read("ADC Coefficients");
-  for (unsigned i = 0; i < adcCoeff.size(); ++i) {
-    adcCoeff[i] = ReadADCWord(adcBaseAddress + i * map_.adc_stride);
-  }
+  for (unsigned i = 0; i < adcCoeff.size(); ++i) adcCoeff[i] = ReadADCWord(ADCAddress(i));
 }
 
 std::uint16_t PacedBoardCal::ReadADCWord(std::uint32_t address) {
@@ -211,17 +218,14 @@ void PacedBoardCal::ReadDACCoefficients() {
   }
 }
 
-int PacedBoardCal::StoreADCCoefficients() { return StoreADCWords(adcCoeff); }
-
-int PacedBoardCal::StoreADCWords(std::span<const std::uint16_t> words) {
-  const auto address = [this](unsigned i) { return adcBaseAddress + i * map_.adc_stride; };
+int PacedBoardCal::StoreADCCoefficients() {
   const auto log = MemoryLog::Store("ADC Coefficients");
-  for (unsigned i = 0; i < words.size(); ++i) {
-    eeprom.Write(words[i], address(i));
-    log.Line(words[i]);
+  for (unsigned i = 0; i < adcCoeff.size(); ++i) {
+    eeprom.Write(adcCoeff[i], ADCAddress(i));
+    log.Line(adcCoeff[i]);
   }
-  bool held = !words.empty();
-  for (unsigned i = 0; i < words.size(); ++i) held &= eeprom.Read(address(i)) == words[i];
+  bool held = !adcCoeff.empty();
+  for (unsigned i = 0; i < adcCoeff.size(); ++i) held &= eeprom.Read(ADCAddress(i)) == adcCoeff[i];
   return held ? 1 : 0;
 }
 

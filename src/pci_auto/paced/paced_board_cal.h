@@ -4,7 +4,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "pci_auto/devices/plx_eeprom.h"
@@ -41,6 +40,9 @@ class PacedBoardCal : public dqPCIBoardCal {
 
   // Both outputs get the code.
   void WriteDAC(std::uint16_t code) override;
+  // A short file changes nothing.
+  bool ApplyADCUpdate() override;
+  bool ApplyDACUpdate() override;
   int StoreADCCoefficients() override;
   // Only writes, and so always returns 1.
   int StoreDACCoefficients() override;
@@ -126,7 +128,6 @@ class PacedBoardCal : public dqPCIBoardCal {
   void SetADCEntry(unsigned entry, TrimKind trim, std::uint8_t code);
   // Reads one A/D word, and logs it.
   virtual std::uint16_t ReadADCWord(std::uint32_t address);
-  int StoreADCWords(std::span<const std::uint16_t> words);
   void StoreDACRecords(unsigned count);
 
   // Steps.
@@ -157,6 +158,7 @@ class PacedBoardCal : public dqPCIBoardCal {
 
  private:
   bool AwaitAcquisition(const Acquisition& acquisition);
+  std::uint32_t ADCAddress(unsigned word) const { return adcBaseAddress + word * map_.adc_stride; }
 
   MemoryMap map_;
   bool abandoned_ = false;

@@ -25,7 +25,9 @@ void LogIfOutOfRange(const OutOfRangeLabels& labels, const FoundCode& found, dou
   lout(kLogFailure) << mark << endl << "ERROR: " << labels.trim << " OUT OF RANGE" << endl;
   lout(kLogFailure) << "       " << labels.code << " = " << found.code << endl;
   lout(kLogFailure) << "       " << labels.measured << " = " << found.last << endl;
-  lout(kLogFailure) << "       " << labels.target << " = " << target << mark << endl;
+  lout(kLogFailure) << "       " << labels.target << " = " << target;
+  if (labels.closing_mark) lout(kLogFailure) << mark;
+  lout(kLogFailure) << endl;
 }
 
 void LogIfOutputFailed(const char* search, TrimKind trim, const FoundCode& found) {

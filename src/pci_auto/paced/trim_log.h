@@ -8,20 +8,6 @@
 
 // The lines that many searches write to the trace.
 
-// Marks the start of a search, and indents the trace until it ends.
-class SearchScope {
- public:
-  explicit SearchScope(std::string_view routine) : indent_(Marked(routine)) {}
-
- private:
-  static std::string_view Marked(std::string_view routine) {
-    lout(kLogEntry) << mark << endl;
-    return routine;
-  }
-
-  TabIt indent_;
-};
-
 void LogValue(std::string_view label, auto value) { lout(kLogStep) << label << value << endl; }
 inline void LogLine(std::string_view text = {}) { lout(kLogStep) << text << endl; }
 // One step of a search, and an empty line.
@@ -49,6 +35,7 @@ struct OutOfRangeLabels {
   const char* code;
   const char* measured = "adValue";
   const char* target = "adTarget";
+  bool closing_mark = true;
 };
 void LogIfOutOfRange(const OutOfRangeLabels& labels, const FoundCode& found, double target);
 void LogIfOutputFailed(const char* search, TrimKind trim, const FoundCode& found);

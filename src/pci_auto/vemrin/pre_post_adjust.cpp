@@ -94,11 +94,15 @@ void dqCalVemrinPrePostAdjust::ReadADCCoefficients() {
 }
 
 int dqCalVemrinPrePostAdjust::StoreADCCoefficients() {
-  std::array<std::uint16_t, kRoles / 2> words;
-  for (unsigned i = 0; i < words.size(); ++i) {
-    words[i] = MakeWord(ADTrimCodes[2 * i + 1], ADTrimCodes[2 * i]);
+  const auto log = MemoryLog::Store("ADC Coefficients");
+  bool held = true;
+  for (unsigned i = 0; i < kRoles / 2; ++i) {
+    const std::uint16_t word = MakeWord(ADTrimCodes[2 * i + 1], ADTrimCodes[2 * i]);
+    eeprom.Write(word, adcBaseAddress + i);
+    log.Line(word);
+    held &= eeprom.Read(adcBaseAddress + i) == word;
   }
-  return StoreADCWords(words);
+  return held ? 1 : 0;
 }
 
 std::int32_t dqCalVemrinPrePostAdjust::DoADCal(unsigned step) {

@@ -104,7 +104,7 @@ double dqCalVemrinPrePostAdjust::InputTarget(Role role) {
 
 std::int32_t dqCalVemrinPrePostAdjust::TrimInput(const char* scope, Role role,
                                                  const BisectionRule& rule) {
-  const SearchScope indent(scope);
+  const TabIt indent = EnterSearch(scope);
   const double target = InputTarget(role);
   LogValue("adTarget=", target);
   ADTrimCodes[role] = Search(InputKnob(role), rule, target);
@@ -119,7 +119,7 @@ std::int32_t dqCalVemrinPrePostAdjust::TrimOutput(const OutputSearch& search, dq
       .coarse_offset = {"CoarseOffset"},
       .fine_gain = {"FineGain", "FineGain", "Fine Gain", "gainCode"},
       .fine_offset = {"FineOffset"}};
-  const SearchScope indent(search.scope);
+  const TabIt indent = EnterSearch(search.scope);
   std::uint16_t output = DACZeroCode();
   double target = ADMidScale();
   if (IsGain(search.trim)) {
@@ -144,7 +144,7 @@ std::int32_t dqCalVemrinPrePostAdjust::TrimOutput(const OutputSearch& search, dq
 
 double dqCalVemrinPrePostAdjust::ShiftOffset(double volts, const char* target_label,
                                              std::initializer_list<Role> roles, Sense sense) {
-  const SearchScope indent("dqCalVemrinPrePostAdjust::DownShift");
+  const TabIt indent = EnterSearch("dqCalVemrinPrePostAdjust::DownShift");
   RouteSource(offsetCalSource);
   const double target = ADTarget(static_cast<float>(volts));
   for (const Role role : roles) {
@@ -184,6 +184,7 @@ std::uint8_t dqCalVemrinPrePostAdjust::Search(const Knob& knob, const BisectionR
     knob.chip.Write(knob.channel, found.code);
   }
   lout(kLogStep) << "Final " << knob.words.trim << " =" << found.code << endl;
-  LogIfOutOfRange({knob.words.error, knob.words.code}, found, target);
+  LogIfOutOfRange({.trim = knob.words.error, .code = knob.words.code, .closing_mark = false}, found,
+                  target);
   return found.code;
 }

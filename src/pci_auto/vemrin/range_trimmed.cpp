@@ -30,7 +30,6 @@ void RangeTrimmedVemrin::BuildCalSteps() {
 std::int32_t RangeTrimmedVemrin::DoADCal(unsigned step) {
   if (step < firstRange || step > lastRange) return ADFailure(kDidNotConverge, step);
   unipolar = 0;
-  adFirstChannel = adLastChannel = 0;
   SetADRange(step);
   calCode = LowByte(stepCalSource);
   WriteADControl();
@@ -81,7 +80,7 @@ std::int32_t dqCalVemrinD::CalDACCoarseGain() {
   constexpr std::uint16_t kLow = 0x2000;
   constexpr std::uint16_t kHigh = 0xFF00;
   constexpr float calPtSpread = kHigh - kLow;
-  const SearchScope scope("dqCalVemrinD::CalDACCoarseGain");
+  const TabIt scope = EnterSearch("dqCalVemrinD::CalDACCoarseGain");
   LoadADCTrims(ADRange());
   PresetOutput(OutputCodes(dacChannel).coarse_offset);
   LogInitialCode(TrimKind::kCoarseGain, kMidCode);

@@ -148,8 +148,8 @@ void dqCalVemrinXX::LoadADCTrims(unsigned index) {
 std::uint16_t dqCalVemrinXX::ReadADCWord(std::uint32_t address) {
   std::uint16_t word = PacedBoardCal::ReadADCWord(address);
   const auto use = [&word](std::uint16_t plausible) {
-    if (std::exchange(word, plausible) != plausible)
-      lout(kLogMemory) << "...using " << word << endl;
+    if (plausible != word) lout(kLogMemory) << "...using " << plausible << endl;
+    word = plausible;
   };
   if (boardRevision <= kLastByteCodeRevision) {
     use(MakeWord(PlausibleCode(HighByte(word)), LowByte(word)));

@@ -54,7 +54,7 @@ std::int32_t dqCalVemrinXX::CalBipADFineGain() {
 }
 
 std::int32_t dqCalVemrinXX::TrimRange(const RangeSearch& search) {
-  const SearchScope scope(search.scope);
+  const TabIt scope = EnterSearch(search.scope);
   const bool offset = !IsGain(search.trim);
   const unsigned group = ADRange() - 1;
   if (offset) WriteRegisters({{daq::kCalibration, kSourceEnable}}, kSourceWait);
@@ -93,7 +93,7 @@ std::int32_t dqCalVemrinXX::TrimRange(const RangeSearch& search) {
 }
 
 std::int32_t dqCalVemrinXX::CalBipolarDACCoarseOffset() {
-  const SearchScope scope("dqCalVemrinXX::CalBipolarDACCoarseOffset");
+  const TabIt scope = EnterSearch("dqCalVemrinXX::CalBipolarDACCoarseOffset");
   const std::uint8_t step = ADRange();
   UseBipolarInput(step);
   PresetOutput(kMidCode);
@@ -115,7 +115,7 @@ std::int32_t dqCalVemrinXX::CalBipolarDACCoarseOffset() {
 }
 
 std::int32_t dqCalVemrinXX::CalDACCoarseGain() {
-  const SearchScope scope("dqCalVemrinXX::CalDACCoarseGain");
+  const TabIt scope = EnterSearch("dqCalVemrinXX::CalDACCoarseGain");
   // An eighth of the range from either end.
   const std::uint16_t low = dacBits == 12 ? 0x200 : 0x2000;
   const std::uint16_t high = dacBits == 12 ? 0xE00 : 0xE000;
