@@ -130,6 +130,18 @@ TEST(Jovark, ACoarseTrimAtItsEndPassesIfTheFineOneDoesTheRest) {
   EXPECT_EQ(rig.TimesLogged("ERROR: offsetCode OUT OF RANGE"), 1);
 }
 
+TEST(Jovark, TheJovarkKesFineWindowHalvesFromPassToPass) {
+  sim::paced::Model model = test::PacedModel("JovarkKe");
+  model.input.adjustments[0].trims[1].counts_per_code = -4;
+  PacedRig rig(model);
+  for (const auto& [counts_off, passes_outside] : {std::pair{0.25, 0}, {0.75, 1}, {1.5, 2}}) {
+    rig.SetRightCode(kInput, 0, 128 + counts_off / 3);
+    EXPECT_EQ(rig.InputStep(4), 0);
+    // Each of the four searches bisects, and then takes one step, or twelve if it cannot settle.
+    EXPECT_EQ(rig.TimesLogged("offsetCode="), 4 * (8 + 1) + 11 * passes_outside) << counts_off;
+  }
+}
+
 TEST(Jovark, AnEstimateFromEqualReadingsFailsTheJovarkAsStep) {
   PacedRig rig("JovarkA");
   rig.fixed_reading = 32768;
@@ -165,6 +177,30 @@ TEST(Jovark, TheJovarkAsUnipolarSearchesFailWhenTheirPotIsTooCoarseToSettle) {
     rig.SetRightCode(kInput, adjustment, 128.5);
     EXPECT_EQ(rig.InputStep(1), 0x101) << search;
     EXPECT_EQ(rig.TimesLogged(search), 1);
+  }
+}
+
+// Its acquisitions read as the script says, and mid-scale when that has run out.
+class ScriptedRig : public PacedRig {
+ public:
+  using PacedRig::PacedRig;
+
+  std::uint16_t Load16(std::uint32_t address) override {
+    const std::size_t index = acquisitions() - 1;
+    fixed_reading = 32768 + (index < counts_off.size() ? counts_off[index] : 0);
+    return PacedRig::Load16(address);
+  }
+
+  std::vector<int> counts_off;
+};
+
+TEST(Jovark, AWalkThatGivesUpOnAWorseReadingGoesBackToTheCodeBefore) {
+  for (const auto& [last, code] : {std::pair{9, "32"}, {2, "30"}}) {
+    ScriptedRig rig("JovarkA");
+    // The bisection ends at the bottom, and the walk alternates between 32 and 31.
+    rig.counts_off = {5, 5, 5, 5, 5, 5, 5, 5, 5, -5, 5, -5, 5, -5, 5, -5, 5, -5, 5, last};
+    rig.InputStep(0);
+    EXPECT_THAT(rig.Log(), HasSubstr(std::string("Final DACcode=") + code + "\n"));
   }
 }
 

@@ -421,4 +421,55 @@ TEST(PacedEngines, EachSearchHasItsOwnReasonsForTheEndsOfItsTrim) {
   }
 }
 
+TEST(PacedEngines, AFineTrimThatCannotTakeOutTheRestHasItsOwnReasons) {
+  const struct {
+    const char* model;
+    sim::Section section;
+    unsigned step;  // Or the range of output 1.
+    unsigned adjustment;
+    double coarse_step;  // 0.3 of it lies inside the coarse window, and outside the fine one.
+    std::int32_t at_top;
+    std::int32_t at_bottom;
+  } cases[] = {
+      {"JovarkKe", kInput, 0, 0, -10, 0x006, 0x007},
+      {"JovarkKe", kInput, 0, 1, -10, 0x008, 0x009},
+      {"JovarkKe", kOutput, 0, 0, -10, 0x403, 0x402},
+      {"JovarkKe", kOutput, 2, 0, -3.6, 0x607, 0x606},
+      {"JovarkKo", kOutput, 0, 0, -10, 0x402, 0x403},
+      {"JovarkA", kOutput, 0, 0, -1.8, 0x403, 0x402},
+      {"JovarkA", kOutput, 2, 0, -3.6, 0x607, 0x606},
+  };
+  for (const auto& [name, section, step, adjustment, coarse_step, at_top, at_bottom] : cases) {
+    SCOPED_TRACE(testing::Message() << name << ' ' << std::hex << at_top);
+    sim::paced::Model model = test::PacedModel(name);
+    auto& trims = (section == kInput ? model.input : model.output).adjustments[adjustment].trims;
+    trims[0].counts_per_code = coarse_step;
+    trims[1].counts_per_code = 0;
+    PacedRig rig(model);
+    for (const unsigned each : {0, 1}) rig.SetRightCode(kInput, each, 128);
+    for (const auto& [code, result] : {std::pair{128.3, at_top}, {127.7, at_bottom}}) {
+      rig.SetRightCode(section, adjustment, code);
+      EXPECT_EQ(section == kInput ? rig.InputStep(step) : rig.OutputStep(1, step), result);
+    }
+  }
+}
+
+TEST(PacedEngines, AReadingThatIsAlwaysOnTargetTakesABisectionToItsOwnEnd) {
+  const struct {
+    const char* model;
+    sim::Section section;
+    unsigned step;
+    std::uint16_t reading;
+    std::int32_t result;
+  } cases[] = {{"VemrinC", kOutput, 1, 32768, 0x507},
+               {"VemrinF", kInput, 0, 32768, 0x102},
+               {"VemrinG", kInput, 0, 2048, 0x102},
+               {"JovarkKe", kInput, 4, 32768, 0x403}};
+  for (const auto& [model, section, step, reading, result] : cases) {
+    PacedRig rig(model);
+    rig.fixed_reading = reading;
+    EXPECT_EQ(section == kInput ? rig.InputStep(step) : rig.OutputStep(1, step), result) << model;
+  }
+}
+
 }  // namespace

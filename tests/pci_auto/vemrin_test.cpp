@@ -152,6 +152,18 @@ TEST(Vemrin, TheVemrinDsGainFailsOneCodeShortOfTheEnd) {
   }
 }
 
+TEST(Vemrin, TheFineInputOffsetFailsOneCodeShortOfTheEnd) {
+  sim::paced::Model model = test::PacedModel("VemrinC");
+  model.input.adjustments[0].trims[0].counts_per_code = 200;
+  model.input.adjustments[0].trims[1].counts_per_code = 1;
+  PacedRig rig(model);
+  for (const auto& [fine_code, result] : {std::pair{253, 0}, {254, 0x102}}) {
+    rig.SetRightCode(kInput, 0, 128 + (fine_code - 128) / 200.0);
+    EXPECT_EQ(rig.InputStep(1), result);
+    EXPECT_EQ(rig.TimesLogged("OUT OF RANGE"), 0);
+  }
+}
+
 TEST(Vemrin, ImplausibleStoredCodesReadAsMidScale) {
   const struct {
     int revision;
