@@ -52,11 +52,18 @@ void StepRunPage::LogStepBanner() {
   lout(kLogStep) << asterisks << endl;
 }
 
-void StepRunPage::RunSteps(int count, const std::function<std::int32_t(int)>& step) {
+void StepRunPage::RunSteps(int count, const std::function<std::int32_t(int)>& step,
+                           const std::function<void(int)>& after_pump) {
   for (int i = 0; i < count && !aborted_ && ResultCode == kCalOk; ++i) {
     ResultCode = step(i);
-    if (ResultCode == kCalOk && !PumpWaitingMessages()) aborted_ = true;
+    if (ResultCode == kCalOk && PumpBetweenSteps() && after_pump) after_pump(i);
   }
+}
+
+bool StepRunPage::PumpBetweenSteps() {
+  const bool quit = !PumpWaitingMessages();
+  if (quit) aborted_ = true;
+  return !quit;
 }
 
 StepRunPage::Ending StepRunPage::Conclude(const std::function<std::int32_t()>& store) {

@@ -34,7 +34,11 @@ class StepRunPage : public dqAutoCalPropertyPage {
 
   // Calls `step` with 0 to count - 1, keeping its result in ResultCode and pumping messages after
   // each. Stops at a failure or a cancel, also at one from an earlier call.
-  void RunSteps(int count, const std::function<std::int32_t(int)>& step);
+  // `after_pump` is told of each step that passed, unless a quit message followed it.
+  void RunSteps(int count, const std::function<std::int32_t(int)>& step,
+                const std::function<void(int)>& after_pump = {});
+  // Returns false for a quit message, which cancels the run.
+  bool PumpBetweenSteps();
   // Calls `store`, which returns 0 or a reason, if the steps have all passed. Then shows and logs
   // the outcome.
   Ending Conclude(const std::function<std::int32_t()>& store);

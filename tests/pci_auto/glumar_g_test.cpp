@@ -88,6 +88,16 @@ TEST_F(GlumarG, RegisteredFilesAreStoredBeforeTheSteps) {
   EXPECT_EQ(board_.AI()->CalDataValid, 0);
 }
 
+TEST_F(GlumarG, NothingOfAShortFileIsStoredEvenForChannelsThatTheRunLeavesOut) {
+  board_.FitAI(12, 2);
+  std::string codes = "ADC Coefficients\n";
+  for (int i = 0; i < 15; ++i) codes += "7\n";
+  const test::RegisteredFile<dqADCUpdater> adc_file(codes);
+  EXPECT_TRUE(Run().transcript.Said("Calibration Complete..."));
+  EXPECT_THAT(Words(78, 85), testing::Each(testing::Ne(7)));
+  EXPECT_THAT(Words(86, 93), testing::Each(512));
+}
+
 TEST_F(GlumarG, AStepReachesItsOwnTrimsAndWords) {
   std::vector<Transfer> transfers;
   board_.bus_probe = [&](const Transfer& transfer) { transfers.push_back(transfer); };

@@ -105,6 +105,18 @@ TEST_F(GlumarMethod, TheOutputsRunInTwoPassesAndChangeOnlyTheirOwnCodes) {
   EXPECT_EQ(StoredBytes(board_, 0, 220), below);
 }
 
+TEST_F(GlumarMethod, ASecondPassStepIsLoggedAfterACancelButNotAfterAQuit) {
+  const std::pair<test::Interruption, const char*> cases[] = {
+      {test::Interruption::kCancel, "0-5 Volt Range, Channel 0: SUCCESS\nCalibration: CANCELLED\n"},
+      {test::Interruption::kQuit, "Calibration: CANCELLED\n"}};
+  for (const auto& [how, log] : cases) {
+    log_.str("");
+    bool happened = false;
+    Calibrate(board_, kOutput, test::Interrupt(how, 4, happened));
+    EXPECT_EQ(log_.str(), log);
+  }
+}
+
 TEST_F(GlumarMethod, WithoutDialogsARunNeitherPausesNorWaitsForOk) {
   Calibrate(board_, kInput);  // The first run of a process also times the delay loop.
   for (const sim::Section section : {kInput, kOutput}) {

@@ -141,6 +141,14 @@ TEST(Morvek, TheDialogNamesTheStepThatFailedAndWaitsForOk) {
   EXPECT_EQ(result, ui::kOk);
 }
 
+TEST(Morvek, ACancelDuringTheStepThatFailsIsStillHeard) {
+  ProbedBoard board(0x21);
+  board.flaw(0, 0).gain = 40;
+  bool happened = false;
+  const sim::Meddler cancel = test::Interrupt(test::Interruption::kCancel, 0, happened);
+  EXPECT_EQ(host::Calibrate(Row(), board, {.meddler = cancel}).verdict, host::Verdict::kCancelled);
+}
+
 TEST(Morvek, AnUnknownTypeIsIncompleteWithoutDetail) {
   sim::MorvekBoard board({"Unknown", 0x26, 2, 12}, 1);
   const ui::WindowView last = host::Calibrate(Row(), board).transcript.entries.back().window;

@@ -42,13 +42,18 @@ void dqPCIDACCalPropertyPage::Calibrate() {
   const int count = static_cast<int>(steps.size());
   GetProgressCtrl().SetStep(kProgressEnd / count);
   ShowCancel();
-  RunSteps(count, [&](int index) {
+  const auto run = [&](int index) {
     const Step step = steps[index];
     ShowStep(sys::Format("Calibrating DAC%d %s Range....", static_cast<int>(step.channel),
                          engine->DACRangeName(step.range)));
     return step.range < kRangesPerPass ? RunFirstPassStep(*engine, step)
                                        : RunSecondPassStep(*engine, step);
-  });
+  };
+  const auto log_second_pass = [&](int index) {
+    const auto [channel, range] = steps[index];
+    if (range >= kRangesPerPass) LogChannelOutcome(engine->DACRangeName(range), channel, "SUCCESS");
+  };
+  RunSteps(count, run, log_second_pass);
   Conclude([&] { return StoreResult(engine->StoreDACCoefficients()); });
   FinishAndClose();
 }
@@ -81,8 +86,6 @@ std::int32_t dqPCIDACCalPropertyPage::RunFirstPassStep(dqPCIBoardCal& engine, St
 
 std::int32_t dqPCIDACCalPropertyPage::RunSecondPassStep(dqPCIBoardCal& engine, Step step) {
   const std::int32_t result = engine.DoDACCal(step.channel, step.range);
-  if (result != kCalOk) return result;
-  GetProgressCtrl().StepIt();
-  LogChannelOutcome(engine.DACRangeName(step.range), step.channel, "SUCCESS");
-  return kCalOk;
+  if (result == kCalOk) GetProgressCtrl().StepIt();
+  return result;
 }

@@ -91,6 +91,14 @@ class dqPCIBoardCal : public UpdaterTarget {
   using Cells = std::vector<dqPCICalCoeff>;
 
   static Cells MakeCells(std::uint32_t first_address, unsigned count);
+  // Takes up a coefficient file, and puts `codes` back if it was incomplete: what it left in a code
+  // that no step searches would be stored with the run.
+  static bool AllOrNothing(auto& codes, const auto& update) {
+    const auto before = codes;
+    const bool complete = update();
+    if (!complete) codes = before;
+    return complete;
+  }
   // Writes refCount references, and logs them as given and as they read back.
   void WriteReferences(const float* values, const char* heading);
 

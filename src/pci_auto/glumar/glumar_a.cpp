@@ -104,8 +104,9 @@ std::optional<double> dqGlumarABoard::GetNumOfBins(bool relative) {
 
 std::int32_t dqGlumarABoard::CalUnipolarADOffset(InputCodes codes, bool keep_start) {
   const TabIt scope = EnterSearch("dqGlumarABoard::CalUnipolarADOffset");
-  if (ADRange() < kMostSensitiveRange)
+  if (ADRange() < kMostSensitiveRange) {
     return dqGlumarBBoard::CalUnipolarADOffset(codes, keep_start);
+  }
 
   settleDelay = kShortSettleDelay;  // For the rest of the run too.
   const float reference = ReadReferenceVoltage(calCode);

@@ -263,7 +263,9 @@ std::int32_t dqGlumarCwBoard::TrimOutput() {
 
 std::int32_t dqGlumarCwBoard::CalDACCoarseGain() {
   LoadADCTrims(ADRange());
-  WriteOutputTrimsBefore(kCoarseGain);
+  for (const OutputTrim trim : {kFineGain, kCoarseGain, kCoarseOffset, kFineOffset}) {
+    WriteOutputTrim(trim, kMidScale);
+  }
   const StepSearch search =
       SpanSearch(kCoarseGain, kOutputLowCode, kOutputHighCode, kCoarseSpanTolerance);
   const SearchEnd end = search.From(EstimateStart(search.measure, 96, 160, 1.0));

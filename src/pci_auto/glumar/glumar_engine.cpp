@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "pci_auto/engine/all_or_nothing.h"
 #include "pci_auto/engine/glumar_registers.h"
@@ -70,8 +69,9 @@ std::int32_t GlumarEngine::DoADCal(unsigned range) {
 }
 
 std::int32_t GlumarEngine::CalibrateAllAD() {
-  for (unsigned cell = 0; cell < adcCells.size(); ++cell)
+  for (unsigned cell = 0; cell < adcCells.size(); ++cell) {
     adcCells[cell].value = DefaultADCode(cell);
+  }
   int iteration = 0;  // The unipolar passes are logged with that of the last bipolar one.
   for (const bool unipolar_pass : {false, true}) {
     for (unsigned range = 0; range < kRanges; ++range) {

@@ -253,6 +253,10 @@ void dqCalGlumarGn::LoadADCTrims(unsigned range) {
   SetADRange(range);
 }
 
+bool dqCalGlumarGn::ApplyADCUpdate() {
+  return AllOrNothing(coefficients_, [this] { return dqPCIBoardCal::ApplyADCUpdate(); });
+}
+
 void dqCalGlumarGn::SetADCoefficient(unsigned index, std::uint16_t value) {
   if (index < coefficients_.size()) coefficients_[index] = value;
 }

@@ -20,6 +20,7 @@ class dqCalGlumarGn : public dqPCIBoardCal {
   // Takes an even number of samples. A scan that never ends is read all the same.
   double ReadADC(unsigned samples) override;
   void LoadADCTrims(unsigned range) override;
+  bool ApplyADCUpdate() override;
   bool ApplyDACUpdate() override { return false; }
   int StoreADCCoefficients() override;
   void WriteADControl() override;

@@ -2,16 +2,27 @@
 
 #include "pci_auto/morvek/morvek_engine.h"
 
-// A model with 12-bit outputs.
-template <unsigned kOutputs>
-class NarrowMorvek : public dqCalMorvek {
+// The models with 12-bit outputs.
+class dqCalMorvekBn : public dqCalMorvek {
  public:
-  NarrowMorvek(dqBoard* board, dqPCIAddressHelper* addresses, DQDelay* delay)
-      : dqCalMorvek(board, addresses, delay, kOutputs) {}
+  dqCalMorvekBn(dqBoard* board, dqPCIAddressHelper* addresses, DQDelay* delay)
+      : dqCalMorvek(board, addresses, delay, /*outputs=*/2) {}
 };
 
-// Its 16-bit sibling. The trims act the other way round, and a second reference DAC, with factory
-// codes of its own, fills in between the steps of the first.
+class dqCalMorvekKn : public dqCalMorvek {
+ public:
+  dqCalMorvekKn(dqBoard* board, dqPCIAddressHelper* addresses, DQDelay* delay)
+      : dqCalMorvek(board, addresses, delay, /*outputs=*/4) {}
+};
+
+class dqCalMorvekTn : public dqCalMorvek {
+ public:
+  dqCalMorvekTn(dqBoard* board, dqPCIAddressHelper* addresses, DQDelay* delay)
+      : dqCalMorvek(board, addresses, delay, /*outputs=*/8) {}
+};
+
+// The 16-bit sibling of such a model. The trims act the other way round, and a second reference
+// DAC, with factory codes of its own, fills in between the steps of the first.
 template <class Narrow>
 class WideMorvek : public Narrow {
  public:
@@ -44,9 +55,17 @@ class WideMorvek : public Narrow {
   dqMAX515 second_dac_;
 };
 
-using dqCalMorvekBn = NarrowMorvek<2>;
-using dqCalMorvekKn = NarrowMorvek<4>;
-using dqCalMorvekTn = NarrowMorvek<8>;
-using dqCalMorvekBw = WideMorvek<dqCalMorvekBn>;
-using dqCalMorvekKw = WideMorvek<dqCalMorvekKn>;
-using dqCalMorvekTw = WideMorvek<dqCalMorvekTn>;
+class dqCalMorvekBw : public WideMorvek<dqCalMorvekBn> {
+ public:
+  using WideMorvek::WideMorvek;
+};
+
+class dqCalMorvekKw : public WideMorvek<dqCalMorvekKn> {
+ public:
+  using WideMorvek::WideMorvek;
+};
+
+class dqCalMorvekTw : public WideMorvek<dqCalMorvekTn> {
+ public:
+  using WideMorvek::WideMorvek;
+};

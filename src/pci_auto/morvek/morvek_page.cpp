@@ -57,6 +57,7 @@ void dqCalMorvekPropertyPage::Calibrate() {
   RunSteps(steps, [&](int step) {
     return CalibrateOutput(*engine, step / dqCalMorvek::kRanges, step % dqCalMorvek::kRanges);
   });
+  if (ResultCode != kCalOk) PumpBetweenSteps();  // Here a Cancel outranks the step that failed.
   const Ending ending =
       Conclude([&] { return engine->StoreDACCoefficients() == 0 ? kCalOk : kStoreFailed; });
   if (ending != Ending::kCancelled) Finish();
