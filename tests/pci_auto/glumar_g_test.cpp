@@ -7,6 +7,7 @@
 #include "device_interface/log_stream.h"
 #include "pci_auto/glumar_g/glumar_g_engine.h"
 #include "pci_auto/glumar_g/glumar_g_method.h"
+#include "platform/system/text.h"
 #include "platform/tov_node/log_capture.h"
 #include "sim/glumar_g/glumar_g_board.h"
 #include "tests/support/runs.h"
@@ -117,6 +118,27 @@ TEST_F(GlumarG, AStepReachesItsOwnTrimsAndWords) {
   EXPECT_THAT(Words(78, 91), testing::Each(512));
   EXPECT_NEAR(board_.eeprom().word(92), 712, 15);
   EXPECT_NEAR(board_.eeprom().word(93), 412, 2);
+}
+
+TEST_F(GlumarG, AReadingProgramsOneCountedScanOfItsChannel) {
+  struct Probe : sys::MappedMemory {
+    void Store16(std::uint32_t address, std::uint16_t value) override {
+      writes += sys::Format("%X=%X ", address & 0xFFF, static_cast<unsigned>(value));
+    }
+    std::uint16_t Load16(std::uint32_t) override { return 0; }
+    std::uint32_t Load32(std::uint32_t) override { return 0x0800'0803; }
+    std::string writes;
+  } probe;
+  WithEngine([&](dqCalGlumarGn& engine) {
+    engine.DoADChannelCal(2, 0);
+    const sys::Installed<sys::MappedMemory> probed(probe);
+    const auto start = sys::Use<sys::Clock>().Elapsed();
+    EXPECT_EQ(engine.ReadADC(250), 2049.5);
+    EXPECT_NEAR((sys::Use<sys::Clock>().Elapsed() - start).count() / 1e6, 15.1, 0.01);
+  });
+  EXPECT_EQ(probe.writes,
+            "12=A00 10=0 2=1 4=7F 2A=0 10=5015 1E=F9 20=0 16=0 18=0 10=D015 12=A40 22=400 "
+            "10=0 12=0 2A=0 ");
 }
 
 TEST_F(GlumarG, ATrimThatEndsAtItsStopIsNamed) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -251,6 +252,41 @@ TEST(GlumarBSearches, ThreeAttemptsAreAcceptedUnlessAnOffsetTrimHasRunOut) {
     rig.engine.last_fine = last_fine;
     EXPECT_EQ(rig.engine.DoADCal(1), result);
     EXPECT_EQ(rig.engine.attempts, "BbbUuu");
+  }
+}
+
+// A GlumarB whose 10 V range reads without noise, and with errors that no trim changes.
+class UntrimmableB : public dqGlumarBBoard {
+ public:
+  using dqGlumarBBoard::dqGlumarBBoard;
+
+  double ReadADC(unsigned /*samples*/) override {
+    const unsigned source = static_cast<GlumarBoard*>(board)->trims().source().value();
+    const GlumarBoard::Errors& error = errors[unipolar];
+    const double counts = ReadReferenceVoltage(source) * (204.8 + error.gain);
+    return error.offset + (unipolar != 0 ? 2 * counts : 2048 + counts);
+  }
+
+  std::array<GlumarBoard::Errors, 2> errors{};  // In counts and counts per volt, by polarity.
+};
+
+TEST(GlumarBSearches, OnlyAReadingInsideItsWindowIsAccepted) {
+  const struct {
+    GlumarBoard::Errors bipolar;
+    GlumarBoard::Errors unipolar;
+    std::int32_t result;
+  } cases[] = {
+      {{0.24, 0.039}, {0.09, 0.039}, 0},
+      {{-0.24, -0.039}, {-0.09, -0.039}, 0},
+      {{0.26, 0}, {}, 2},
+      {{0, 0.041}, {}, 5},
+      {{}, {-0.11, 0}, 3},
+      {{}, {0, -0.041}, 8},
+  };
+  for (const auto& [bipolar, unipolar, result] : cases) {
+    GlumarRig<UntrimmableB> rig(sim::GlumarB());
+    rig.engine.errors = {bipolar, unipolar};
+    EXPECT_EQ(rig.engine.DoADCal(0), result);
   }
 }
 

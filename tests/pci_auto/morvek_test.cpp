@@ -99,6 +99,19 @@ TEST(Morvek, ASearchEndsAtTheCentroidOfTheToggling) {
   }
 }
 
+TEST(Morvek, EachTrimIsGivenItsTimeToSettle) {
+  ProbedBoard board(0x20);
+  int reads = 0;
+  board.status = [&] { return reads++ / 2 % 2 * 0x40; };  // Up and down in turn, never toggling.
+  board.WithEngine<dqCalMorvekBn>([](dqCalMorvek& engine) {
+    const auto start = sys::Use<sys::Clock>().Elapsed();
+    EXPECT_EQ(engine.DoDACCal(0, 0), 0u);
+    constexpr double kSerialFramesMs = 53.1;
+    EXPECT_NEAR((sys::Use<sys::Clock>().Elapsed() - start).count() / 1e6,
+                4 * (140 + 7 * 10) + 7 * (75 + 125 + 100 + 150) + kSerialFramesMs, 0.5);
+  });
+}
+
 TEST(Morvek, AFailureTellsCodeRangeOutputAndTrim) {
   ProbedBoard board(0x20);
   board.flaw(0, 4).offset = 40;
