@@ -50,8 +50,8 @@ void ByteMemory::Erase(int address, int count) {
 }
 
 std::vector<std::uint8_t> ByteMemory::Bytes(int address, int count) const {
-  std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < count; ++i) bytes.push_back(bytes_.at(address + i));
+  std::vector<std::uint8_t> bytes(count);
+  for (std::uint8_t& byte : bytes) byte = bytes_.at(address++);
   return bytes;
 }
 

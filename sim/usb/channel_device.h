@@ -65,7 +65,7 @@ class ChannelDevice : public Device<DeviceClass> {
     if (fault == Fault::kErasedReferences) {
       this->memory.Erase(reference_address_, sizeof(float) * references_.size());
     } else if (fault == Fault::kLooseWire && !terminals.inputs.empty()) {
-      terminals.loose_input = 0;
+      terminals.loose_input = least_checked_input_;
     } else {
       return DeviceCore::Inject(fault);
     }
@@ -101,6 +101,9 @@ class ChannelDevice : public Device<DeviceClass> {
       references_.push_back({nominal, actual});
     }
   }
+
+  // Where Fault::kLooseWire strikes: on a wire whose loss is the hardest to notice.
+  int least_checked_input_ = 0;
 
  private:
   struct Reference {

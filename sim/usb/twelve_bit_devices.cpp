@@ -110,7 +110,10 @@ OlderUsb::OlderUsb(const std::string& name, int type, Variant variant, std::uint
   Manufacture(0x1F00, variant == Variant::kTagged ? kTaggedInputs : kAllInputs);
   FitReferences(0x1FA0, std::vector{kCalVolts}, 0.008);
   StoreDefaults(0, 2560, 2304);
-  if (variant == Variant::kTagged) memory.PutBytes(0x1FD0, {'A', '-', 'x', 's', 'D', 'T', 0});
+  if (variant == Variant::kTagged) {
+    memory.PutBytes(0x1FD0, {'A', '-', 'x', 's', 'D', 'T', 0});
+    least_checked_input_ = 5;  // Pin 8, which only ever goes to ground.
+  }
   if (variant == Variant::kLabelled) {
     terminals = {.inputs = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"},
                  .grounds = {"GND"},
@@ -126,8 +129,7 @@ double OlderUsb::Corrected(int input, int range, double raw) const {
 }
 
 // Half a count of rounding in the offset, and in a gain of about 2304 that multiplies up to 4096.
-// On
-// +/-20 V full scale is eight times the CAL voltage, which magnifies the noise of both readings.
+// On +/-20 V full scale is eight times the CAL voltage, which magnifies both readings' noise.
 double OlderUsb::Limit(Section /*section*/) const {
   return 0.5 + 0.5 * 4096 / 2304 + (1 + 2 * 8) * kNoise;
 }

@@ -40,6 +40,10 @@ std::vector<KnownGap> KnownGaps() {
        {kFailedCall},
        kUnseen,
        "A reference that cannot be read from the device is taken at its nominal voltage."},
+      {"HobrinM-tagged input",
+       {kLooseWire},
+       kUnseen,
+       "Pin 8 never goes to CAL. Floating near ground, it looks like an offset within the band."},
 
       // vox and vo devices, and devices that calibrate themselves.
       {"HobrinU-18[78] temperature",

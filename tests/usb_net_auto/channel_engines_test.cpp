@@ -1,4 +1,5 @@
 #include <cmath>
+#include <regex>
 
 #include "platform/dqw32/library_state.h"
 #include "platform/system/clock.h"
@@ -87,6 +88,25 @@ TEST_F(ChannelEngines, ALostQueryIsRepeatedOnce) {
   }
 }
 
+TEST_F(ChannelEngines, ALostEthernetTransferIsRepeatedOnce) {
+  constexpr int kWords = 64;
+  sim::LudremA device(1);
+  voxLudremACal engine(&device, &delay_);
+  device.FailCall(kWords + 1);  // The first reference, which is read after the coefficients.
+  engine.Prepare();
+  EXPECT_EQ(engine.NominalVRef(0), device.memory.Float(0x80));
+
+  int calls = device.calls();
+  device.FailCall(3);
+  EXPECT_TRUE(engine.WriteADCCoefficients());
+  EXPECT_EQ(device.calls() - calls, kWords + 1);
+
+  calls = device.calls();
+  device.memory.writes = sim::ByteMemory::Writes::kAreRefused;
+  EXPECT_FALSE(engine.WriteADCCoefficients());
+  EXPECT_EQ(device.calls() - calls, 2);
+}
+
 TEST_F(ChannelEngines, AReadingMayBeATenthFromItsTarget) {
   const auto first_step = [this](double offset) {
     sim::HobrinZunketA device(1);
@@ -138,6 +158,18 @@ TEST(ReferenceEngine, SwitchesTheSourceAheadOfEachStepAndReleasesItAtTheEnd) {
   EXPECT_THAT(changes(sim::LudremA(1)), both_signs);
 }
 
+TEST(ReferenceEngine, GivesEachSourceAQuarterSecondToSettle) {
+  const auto waits = [](sim::Board&& device) {
+    const std::string log = RunInput(device).log;
+    const std::regex wait(R"(Delay\( 250 msec)");
+    return std::distance(std::sregex_iterator(log.begin(), log.end(), wait), {});
+  };
+  // One in each of the eight steps, and two more in each fit.
+  EXPECT_EQ(waits(sim::HobrinQ(1)), 8 + 2);
+  EXPECT_EQ(waits(sim::HobrinZunketA(1)), 8 + 4 * 2);
+  EXPECT_EQ(waits(sim::LudremA(1)), 8 + 4 * 2);
+}
+
 TEST(ReferenceEngine, StoresRoundedReadingsInPairs) {
   const auto pair = [](auto&& device, int address) {
     // Exactly 1.25 V would read 53248 on a flawless input.
@@ -182,6 +214,22 @@ TEST(ChannelEngine, WritesOnlyTheChosenChannels) {
               ElementsAre(0, 8, 12, 16, 20, 24, 28, 32, 36, 40, 48));
   EXPECT_THAT(written(sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1), {}, 0x1F00, 2, 53),
               ElementsAre(0, 2, 6, 10, 14, 18, 22, 26, 30, 34, 38, 40, 42, 46, 50));
+}
+
+TEST(ChannelEngine, FailsOnALooseWireAtAnyInputThatGoesToCal) {
+  const auto loosen = [](auto&& device, int input) {
+    SCOPED_TRACE(testing::Message() << device.node().BoardName().c_str() << ", input " << input);
+    device.terminals.loose_input = input;
+    ExpectFailure(device, kGainTooLow);
+  };
+  for (int input = 0; input < 8; ++input) {
+    loosen(sim::HobrinQ(1), input);
+    loosen(sim::HobrinK("HobrinK-130", 130, 1), input);
+    loosen(test::Usb117(), input);
+  }
+  for (const int input : {0, 2, 4, 6}) {
+    loosen(sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1), input);
+  }
 }
 
 TEST(HobrinQ, FitsThroughFullScaleOnlyWhereNoChannelClipsThere) {
@@ -270,11 +318,12 @@ TEST(OlderUsb, FailsOnAScanThatIsLostOnOneChannel) {
 }
 
 TEST(OlderUsb, RefusesADifferentialInputThatStaysNearGround) {
-  // With this offset the gain reading is inside its band: level with ground, below it, just above.
-  for (const double gain : {0.0, -0.02, 0.02}) {
+  // With this offset the gain reading is inside its band: level with ground, just below it, just
+  // above, and far enough below for the offsets of a falling line to fit their words.
+  for (const double gain : {0.0, -0.02, 0.02, -0.1}) {
     sim::OlderUsb device = test::Usb117();
     device.converter().SetDither(0);
-    device.FlawOf(8 + 3, dq::kBip20Volts) = {gain, 40};
+    device.FlawOf(8 + 3, dq::kBip20Volts) = {gain, 80};
     ExpectFailure(device, kGainTooLow);
   }
 }

@@ -56,7 +56,8 @@ bool voxNetBoardCal::QuerySamples(int channel, int range) {
       return net_board_.Query(kQuerySample, channel, gain_code, sample, kQueryTimeOut) >=
              kSampleBytes;
     };
-    if (!query() && !query()) return false;
+    if (query()) continue;
+    if (!query()) return false;
   }
   return true;
 }

@@ -38,6 +38,8 @@ class dqZunketACal : public dqHobrinQCal {
 
  private:
   double OffsetAdjustment(int /*range*/) const override { return 0; }
+  // Nominal targets, where the HobrinQ's follow the stored references.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   void SetGainTarget(int range) override { ReferenceEngine::SetGainTarget(range); }
   int PromptConnections() override { return ui::kOk; }
   int CalibrateGain(int range) override;

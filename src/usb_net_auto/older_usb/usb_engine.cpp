@@ -69,8 +69,9 @@ int dqUSBBoardCal::CalibrateStep(int index) {
 
   SetInputMode(step);
   const int range = step.range;
-  if (!step.gain())
+  if (!step.gain()) {
     return step.differential() ? MeasureDIFFOffsets(range) : MeasureSEOffsets(range);
+  }
   const int result = step.differential() ? MeasureDIFFGains(range) : MeasureSEGains(range);
   if (result != kCalOk) return result;
   return step.differential() ? ComputeDifferential(range) : ComputeSingleEnded();
