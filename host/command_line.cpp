@@ -101,8 +101,9 @@ Complaint OpenResources(const Request& request, std::ofstream& trace) {
       return "cannot read the file '" + path + "'";
     }
   }
-  if (!request.unattended && !ui::Desktop::HasDisplay())
+  if (!request.unattended && !ui::Desktop::HasDisplay()) {
     return "there is no display; use --unattended";
+  }
   if (!request.screenshots.empty()) {
     std::filesystem::create_directories(request.screenshots, error);
     if (error) return "cannot make the folder '" + request.screenshots + "'";
@@ -116,8 +117,8 @@ Complaint OpenResources(const Request& request, std::ofstream& trace) {
 
 template <class Updater>
 void Register(const std::string& path) {
-  if (!path.empty()) [[maybe_unused]]
-    const Updater registration(path);
+  if (path.empty()) return;
+  [[maybe_unused]] const Updater registration(path);
 }
 
 int RunProcedure(const Request& request, std::ofstream& trace, std::ostream& output) {

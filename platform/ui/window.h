@@ -20,7 +20,6 @@ class DataExchange {
  public:
   DataExchange(Window& window, Transfer direction) : window_(window), direction_(direction) {}
 
-  Window& window() const { return window_; }
   void Text(int id, std::string& text) const;
   void Check(int id, bool& checked) const;
   // The position of the checked button in the group that starts with `first_id`, or -1.

@@ -106,8 +106,9 @@ void AttributeMemory::Program(std::uint16_t card_id, const CardChain& extensions
 void AttributeMemory::Write(std::span<const std::uint8_t> image) {
   ++writes_;
   for (std::size_t i = 0; i < std::min(image.size(), bytes.size()); ++i) {
-    if (i >= kRegistersBegin && i < kRegistersEnd && bytes[i] != image[i])
+    if (i >= kRegistersBegin && i < kRegistersEnd && bytes[i] != image[i]) {
       registers_changed_ = true;
+    }
     bytes[i] = image[i];
   }
 }

@@ -25,7 +25,7 @@ class TOV_EXPORT BriselData {
   int UseDefault() const { return use_default_; }
   void UseDefault(int use_default) { use_default_ = use_default; }
 
- private:
+ protected:
   int use_default_;
   std::array<int, 4> host_values_;
 };

@@ -112,11 +112,6 @@ bool Same(const Tuple& one, const Tuple& other) {
   return (one.code() == cis::kEnd && other.code() == cis::kEnd) || one.Compare(other) == 0;
 }
 
-bool PartOfLongLink(const Tuple& tuple) {
-  return tuple.code() == cis::kLongLink || tuple.code() == cis::kEnd ||
-         tuple.code() == cis::kLinkTarget;
-}
-
 }  // namespace
 
 std::size_t ReadCISTuples(Socket& socket, Tuples& tuples) {
@@ -150,7 +145,7 @@ bool VerifyFieldCal(std::size_t count, const Tuples& written, const Tuples& read
     if (expected == chain.end()) return false;
     if (Same(**expected, *tuple)) {
       ++expected;
-    } else if (!PartOfLongLink(*tuple)) {
+    } else if (!tuple->PartOfLinkToSecondArea()) {
       return false;
     }
   }

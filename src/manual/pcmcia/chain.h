@@ -25,8 +25,8 @@
                                          const FactorSets& sets);
 
 // Whether `read` is the chain that WriteCISTuples means to make of `written`: every tuple that it
-// keeps, unchanged and in order, then the new field tuple, and nothing else but the tuples of a
-// long link.
+// keeps, unchanged and in order, then the new field tuple, and nothing else but the tuples of the
+// writer's own long link.
 [[nodiscard]] bool VerifyFieldCal(std::size_t count, const Tuples& written, const Tuples& read);
 
 // Writes the sets into the chain that was read, and returns whether the card then holds that.

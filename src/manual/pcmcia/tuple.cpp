@@ -80,6 +80,13 @@ int Tuple::Compare(const Tuple& other) const {
   return code_ == other.code_ && link_ == other.link_ && data_ == other.data_ ? 0 : 1;
 }
 
+bool Tuple::PartOfLinkToSecondArea() const {
+  const auto is = [this](std::span<const std::uint8_t> bytes) {
+    return code_ == bytes.front() && std::ranges::equal(data_, bytes.subspan(kHeaderSize));
+  };
+  return code_ == cis::kEnd || is(kLinkToSecondArea) || is(kSecondAreaTarget);
+}
+
 ReadTuple::ReadTuple(const cis::Image& image, Offset offset) {
   const auto next = [&]() -> std::uint8_t {
     invalid_ = invalid_ || offset >= image.size();

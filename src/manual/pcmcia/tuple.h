@@ -60,6 +60,9 @@ class Tuple {
   virtual std::size_t GetSize() const { return link_ + kHeaderSize; }
   // 0 when code, link and data are equal, else 1.
   int Compare(const Tuple& other) const;
+  // Whether it is, byte for byte, one of the tuples that Write adds to reach the second area. A
+  // computer is stricter about the link's address and the target's text than the reader here.
+  bool PartOfLinkToSecondArea() const;
 
   std::uint8_t code() const { return code_; }
   std::span<const std::uint8_t> data() const { return data_; }

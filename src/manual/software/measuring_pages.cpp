@@ -37,8 +37,9 @@ MeasuringPage::MeasuringPage(const dqComponentNode* node, int template_id, unsig
       readings_(layout_.test_buttons.size()) {}
 
 void MeasuringPage::DoDataExchange(ui::DataExchange& exchange) {
-  for (std::size_t i = 0; i < lines_.size(); ++i)
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
     exchange.Text(layout_.line_controls[i], lines_[i]);
+  }
 }
 
 bool MeasuringPage::OnInitDialog() {
@@ -146,9 +147,10 @@ std::optional<double> dqUlvaskASfwCalPropertyPage::Measure() {
   ulvask_a::Input(board).SetCompData(0);
   const ulvask_a::Factors saved = ulvask_a::GetFactors(board);
   ulvask_a::SetFactors(board, ulvask_a::kNoCorrection);
-  const std::optional<double> mean = Average<float>(kPauseMicroseconds);
+  const std::optional<double> mean = Failed() ? std::nullopt : Average<float>(kPauseMicroseconds);
   ulvask_a::SetFactors(board, saved);
-  return mean;
+  // Should that fail, the last calibration is gone, and the user must know before cancelling.
+  return Failed() ? std::nullopt : mean;
 }
 
 ui::PropertyPage::Move dqUlvaskASfwCalPropertyPage::Deliver(const std::vector<double>& readings) {

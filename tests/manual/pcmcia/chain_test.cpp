@@ -165,6 +165,17 @@ TEST_F(Chain, NothingIsSentOfAChainThatWouldNotReadBack) {
   }
 }
 
+TEST_F(Chain, ADamagedLongLinkDoesNotPassTheReadBack) {
+  // Every byte of the link, its end tuple's code, and every byte of its target.
+  for (const std::size_t offset :
+       {492, 494, 496, 498, 500, 502, 504, 0x400, 0x402, 0x404, 0x406, 0x408}) {
+    Hold(Filler(246));
+    ASSERT_GT(Read(), 0);
+    driver_.faults.corrupted_byte = offset;
+    EXPECT_FALSE(StoreFieldFactors(socket_, std::move(tuples_), {&kSet})) << offset;
+  }
+}
+
 TEST_F(Chain, SetsThatARecordCannotHoldLeaveTheLastCalibration) {
   Hold(kField);
   const CalFac disabled;

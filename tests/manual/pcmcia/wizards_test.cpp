@@ -144,6 +144,21 @@ TEST(UlvaskAWizard, ARepeatedTestReplacesItsReadingUnlessItFails) {
   EXPECT_LE(card.WorstError(test::kInput), card.Limit(test::kInput));
 }
 
+TEST(UlvaskAWizard, ATestFailsWhenTheFactorsCannotBeSetAsideOrPutBack) {
+  for (const int call : {1, 102}) {  // Before and after the hundred readings.
+    sim::UlvaskCard card(Ulvask(), 1);
+    const WizardRun run = RunWizard<dqPCMUlvaskACalMethod>(card, [&](Technician& t) {
+      t.Click(kWizardNext);
+      card.FailCall(call);
+      sim::RunTest(t, 1040);
+      t.Click(ui::kOk);
+      EXPECT_EQ(t.Look().Item(1040).text, "Test");
+      t.Click(ui::kCancel);
+    });
+    EXPECT_THAT(run.transcript.Messages(), ElementsAre(kNotResponding)) << call;
+  }
+}
+
 TEST(UlvaskAWizard, DisplaysAndDisablesTheFactors) {
   sim::UlvaskCard card(Ulvask(), 1);
   RunWizard<dqPCMUlvaskACalMethod>(card, sim::FollowWizard);
