@@ -34,6 +34,7 @@ void Node::AddPot(int number, const dqCalPot& pot) {
 
 void Node::AddList(int property_id, const std::vector<int>& range_codes) {
   std::vector<DlgCtrlData> choices;
+  choices.reserve(range_codes.size());
   for (const int code : range_codes) choices.emplace_back(RangeText(code), code);
   handler_.AddPropertyItem(std::make_unique<dqBoardComboBoxItem>(property_id, std::move(choices)));
 }

@@ -1,6 +1,7 @@
 #include "framework/delay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "device_interface/log_stream.h"
 #include "platform/system/clock.h"
@@ -67,7 +68,7 @@ void DQDelay::CalibrateLoop() {
   }
 
   loop_count_ = static_cast<std::uint32_t>(
-      static_cast<double>(length) / (fastest * kUnitsPerMs) * loop_count_ + 0.5);
+      std::lround(static_cast<double>(length) / (fastest * kUnitsPerMs) * loop_count_));
   calibrated_ = true;
   lout(kLogMemory | kLogStep) << "Delay calibration is complete:" << endl;
   lout(kLogMemory | kLogStep) << "  cal_count=" << dec << loop_count_ << " ; msec=" << fastest

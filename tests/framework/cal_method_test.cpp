@@ -50,6 +50,25 @@ TEST(RangeTable, ShowsAMessageAndChangesNothingForAnUnknownCode) {
               testing::ElementsAre("Unknown voltage range (VoltRangeMinMax())"));
 }
 
+TEST(CalMethod, ReadsTheRangeOfTheOutputThatWasChosen) {
+  test::PlainBoard board;
+  board.FitAO(12, 2);
+  board.DefineItem(dq::kBoardInfo, 0, dq::kItemDACRange, dq::kBip10Volts);
+  board.DefineItem(dq::kBoardInfo, 1, dq::kItemDACRange, dq::kUni5Volts);
+  for (const int button : {ui::kOk, ui::kCancel}) {
+    unsigned channel = 7;
+    unsigned range = 7;
+    test::Drive(
+        board, [&](const dqComponentNode& node) { Method(&node).SelectDACChannel(channel, range); },
+        [&](sim::Technician& user) {
+          user.Do(ui::action::Choose{1008, 1});
+          user.Click(button);
+        });
+    EXPECT_EQ(std::pair(channel, range),
+              button == ui::kOk ? std::pair(1U, 101U) : std::pair(7U, 7U));
+  }
+}
+
 TEST(RoundUpLeadingDigit, RoundsUpAndEndsForAnyArgument) {
   using Limits = std::numeric_limits<double>;
   const std::pair<double, double> cases[] = {

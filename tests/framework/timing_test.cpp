@@ -45,6 +45,21 @@ TEST(Delay, CalibratesItselfToTheProcessorsSpeed) {
   }
 }
 
+TEST(Delay, CalibratesItselfByTheLeastDisturbedRun) {
+  struct Busy : Processor {
+    using Processor::Processor;
+    void Spin(std::uint64_t steps) override {
+      Processor::Spin(steps);
+      if (disturbed && ++spins % 7 != 0) Sleep(30);
+    }
+    bool disturbed = true;
+    int spins = 0;
+  } processor(10);
+  const DQDelay delay;
+  processor.disturbed = false;
+  EXPECT_NEAR(processor.MicrosecondsOf([&] { delay.Delay(1000); }), 10'000, 400);
+}
+
 TEST(Delay, SleepsWholeMillisecondsAboveTen) {
   Processor processor(1);
   const DQDelay delay;

@@ -1,3 +1,4 @@
+#include "framework/delay.h"
 #include "manual/pcmcia/cal_fac.h"
 #include "manual/software/ulvask_a_factors.h"
 #include "platform/system/clock.h"
@@ -81,6 +82,22 @@ TEST(CalFac, ConvertsThroughThePorts) {
   const sys::Installed<sys::Ports> bus(ports);
   EXPECT_EQ(CalFac::ReadADC(false, nullptr), 0xABC);
   EXPECT_EQ(ports.traffic, "304<20 302<FF00 300> 306> 300> 306> 300<0 304> 304> 300> ");
+}
+
+TEST(CalFac, LetsAPointSettleAndAveragesMoreReadingsOfSixteenBits) {
+  sys::VirtualClock clock;
+  const sys::Installed<sys::Clock> time(clock);
+  DQDelay::Instance();  // Its own calibration takes time.
+  sim::FendrilCard card(test::EightRanges(), 1);
+  card.WhilePluggedIn([&] {
+    const Win95Socket socket(1);
+    for (const auto& [sixteen_bit, readings] : {std::pair(false, 200), std::pair(true, 1000)}) {
+      const std::uint32_t start = clock.TickCount();
+      EXPECT_TRUE(CalFac::MeasurePoint(0x1000, 0x800, socket, sixteen_bit));
+      EXPECT_NEAR(clock.TickCount() - start, 20 + 2 * readings, readings / 10);
+      EXPECT_EQ(card.control_word(), 0x1800);
+    }
+  });
 }
 
 TEST(UlvaskAAdjuster, SetsStartValueAndSteps) {
