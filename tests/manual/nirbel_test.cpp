@@ -14,6 +14,7 @@ using ui::action::SelectTab;
 using Writes = std::vector<std::string>;
 
 constexpr int kList = 1015;
+constexpr int kExpectedValue = 1058;
 constexpr int kVoltage = 1088;
 constexpr int kCurrent = 1089;
 constexpr int kPositiveLead = 1108;
@@ -73,6 +74,16 @@ TEST_F(NirbelQ, OutputsGetTheirCodesBackAndMidScaleForAnEndCode) {
   });
   EXPECT_THAT(board_.codes,
               ElementsAre(0x1000, 0x1111, 0x8000, 0x8000, 0x4444, 0x5555, 0x6666, 0x7777));
+}
+
+TEST_F(NirbelQ, CurrentOutputsAreTrimmedJustInsideTheirRange) {
+  Drive([](sim::Technician& user) {
+    user.Click(kCurrent);
+    for (const auto& [tab, milliamps] : {std::pair(1, 0.1F), std::pair(2, 19.608F)}) {
+      user.Do(SelectTab{tab});
+      EXPECT_FLOAT_EQ(user.Look().Item(kExpectedValue).value, milliamps);
+    }
+  });
 }
 
 TEST_F(NirbelQ, AChangeOfTypeRestoresTheOldOutputsOnTheirOwnRange) {

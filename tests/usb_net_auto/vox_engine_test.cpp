@@ -162,6 +162,42 @@ TEST_F(VoxEngine, StepTellsWhatIsWrongAndThenStoresNothing) {
   }
 }
 
+// On +/-1 V, whose outer references lie 3277 counts from the ends of the scale.
+TEST_F(VoxEngine, ClippedReadingFailsTheStepUnlessItsReferenceIsAtTheLimit) {
+  const struct {
+    double offset;
+    float lowest_reference;  // As stored.
+    int result;
+  } cases[] = {{-3000, -0.9, 0}, {-4000, -0.9, 1},  {3000, -0.9, 0},
+               {4000, -0.9, 1},  {-4000, -0.94, 1}, {-4000, -1, 0}};
+  for (const auto& [offset, lowest_reference, result] : cases) {
+    SCOPED_TRACE(testing::Message() << offset << " counts, " << lowest_reference << " V");
+    ZunketB board(153, 1);
+    board.FlawOf(0, 4) = {1, offset};
+    board.memory.PutFloat(0x10, lowest_reference);
+    const auto stored = board.Stored();
+    voxZunketBCal engine(&board, nullptr);
+    engine.PrepareAI();
+    EXPECT_EQ(engine.CalibrateStep(24), result);
+    EXPECT_EQ(board.Stored() == stored, result != 0);
+  }
+}
+
+// A reference takes five scans and pauses of 50, 20 and 10 ms; a scan, 1 ms and five polls. The
+// tolerance is for the transfers of the record.
+TEST_F(VoxEngine, StepGivesEachReferenceItsTimeToSettle) {
+  const auto step_ms = [](voxUSBBoardCal&& engine) {
+    engine.PrepareAI();
+    const auto start = sys::Use<sys::Clock>().Elapsed();
+    EXPECT_EQ(engine.CalibrateStep(0), 0);
+    return (sys::Use<sys::Clock>().Elapsed() - start) / std::chrono::milliseconds(1);
+  };
+  ZunketA a(1);
+  EXPECT_NEAR(step_ms(voxZunketACal(&a, nullptr)), 3 * (5 * (1 + 5 * 83) + 80), 5);
+  ZunketB b(153, 1);
+  EXPECT_NEAR(step_ms(voxZunketBCal(&b, nullptr)), 5 * (5 * (1 + 5 * 8) + 80), 5);
+}
+
 TEST_F(VoxEngine, OneErasedOrUnreadableReferenceFailsEveryRange) {
   for (const bool erased : {true, false}) {
     ZunketB board(153, 1);

@@ -33,6 +33,16 @@ int CheckLimits(const Line& line) {
   return kCalOk;
 }
 
+// Whether a reading lies at an end of the scale although its target is well inside. A reference
+// that is meant to be at the range's limit may clip on a sound device.
+bool IsPushedOffScale(const FitPoint& point, double full_scale) {
+  constexpr double kEndZonePart = 0.025;  // Of the whole scale.
+  const auto is_at_an_end = [full_scale](double counts, double margin) {
+    return counts < margin || counts > full_scale - 1 - margin;
+  };
+  return is_at_an_end(point.reading, 1) && !is_at_an_end(point.target, kEndZonePart * full_scale);
+}
+
 double DeviationOf(std::span<const std::uint16_t> samples, double mean) {
   std::uint64_t squares = 0;
   for (const std::uint32_t sample : samples) squares += sample * sample;
@@ -92,6 +102,11 @@ int voxUSBBoardCal::CalibrateStep(int step) {
   if (!line) return kNoUsableReading;
   lout(kLogStep) << "Corrections -- slope=" << line->slope << "   offset=" << line->offset << endl;
   if (const int result = CheckLimits(*line); result != kCalOk) return result;
+  // A clipped reading bends the line, and can bring that of a broken input within the limits.
+  const double full_scale = std::ldexp(1.0, static_cast<int>(Bits.Bits));
+  for (const FitPoint& point : points) {
+    if (IsPushedOffScale(point, full_scale)) return kNoUsableReading;
+  }
   return StoreCorrection(where.Channel, where.Range, static_cast<float>(line->slope),
                          static_cast<float>(line->offset));
 }
