@@ -1,6 +1,7 @@
 #include <cmath>
 #include <regex>
 
+#include "framework/system_version.h"
 #include "platform/dqw32/library_state.h"
 #include "platform/system/clock.h"
 #include "tests/usb_net_auto/channel_cal_support.h"
@@ -290,9 +291,11 @@ TEST(HobrinK, WarmsUpAndStoresTruncatedReadings) {
 }
 
 TEST_F(ChannelEngines, HobrinKNeedsNoWarmingUpOnNt5) {
+  ForgetOSVersion();
   sim::HobrinK device("HobrinK-130", 130, 1);
   const dqHobrinKCal engine(&device, &delay_);
   EXPECT_EQ(device.scans(), 0);
+  ForgetOSVersion();
 }
 
 TEST(OlderUsb, StoresSignedOffsetsAndOneSlopeForAllDifferentialRanges) {
