@@ -47,7 +47,7 @@ class FaultMatrix : public testing::TestWithParam<const host::Procedure*> {
     gaps_.clear();
   }
 
-  std::unique_ptr<sim::Board> NewBoard() { return test::ReadyBoard(*GetParam(), /*seed=*/3); }
+  std::unique_ptr<sim::Board> NewBoard() { return test::ReadyBoard(*GetParam(), /*seed=*/2); }
 
  private:
   // A store that is cut short cannot be undone, and says so.

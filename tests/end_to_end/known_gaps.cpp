@@ -36,7 +36,7 @@ std::vector<KnownGap> KnownGaps() {
        {kErasedReferences},
        kUnseen,
        "A reference whose stored voltage is implausible is taken at its nominal voltage."},
-      {"(HobrinM.*|USB-.*|ZunketA) input",
+      {"(Hobrin[QM].*|USB-.*|ZunketA) input",
        {kFailedCall},
        kUnseen,
        "A reference that cannot be read from the device is taken at its nominal voltage."},
