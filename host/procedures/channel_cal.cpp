@@ -11,11 +11,11 @@ constexpr char kInternal[] = "automatic: coefficients from the device's own refe
 constexpr char kWired[] = "automatic: coefficients from inputs wired as prompted";
 
 template <class Method>
-Procedure Row(const char* model, const char* description, BoardMaker make_board) {
+Procedure Row(const char* model, const char* description, const BoardMaker& make_board) {
   return {.model = model,
           .section = sim::Section::kInput,
           .description = description,
-          .make_board = std::move(make_board),
+          .make_board = make_board,
           .call = Call<Method>(sim::Section::kInput),
           .technician = sim::WireInputs,
           .automatic = true};

@@ -110,7 +110,7 @@ bool HasX25Gain(const dqComponentNode& node) {
 TrimStep X25GainStep(const dqComponentNode& node, const VoltRange& range, double min_volts) {
   const bool four_wire = ChannelItem(node, 0, dq::kItemChannelWiring) == kFourWire;
   const double code = range.max_code * (range.top_volts + 2.5) / (range.top_volts - min_volts);
-  const int target = static_cast<int>(code + 0.5);
+  const int target = static_cast<int>(code + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   return {"x2.5 Gain",
           Pot::Number(107),
           {"1. Switch Ch 0 gain to 1 (all up).",
