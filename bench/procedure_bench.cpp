@@ -33,10 +33,13 @@ bool Measure(const host::Procedure& procedure, int seeds) {
     limit = report.limit;
     if (!ready || report.verdict != host::Verdict::kPass) failed += " " + std::to_string(seed);
   }
-  std::printf("%-34s %9.1f %9.4f %8.3f %9.3f %9.3f %9.3f%s%s\n", procedure.Name().c_str(),
-              board_seconds / seeds, processor_seconds / seeds,
-              100 * processor_seconds / board_seconds, least_before, worst_after, limit,
-              failed.empty() ? "" : "  failed seeds:", failed.c_str());
+  char ratio[16] = "-";  // Some wizards never wait for the board.
+  if (board_seconds > 0) {
+    std::snprintf(ratio, sizeof ratio, "%.3f", 100 * processor_seconds / board_seconds);
+  }
+  std::printf("%-34s %9.1f %9.4f %8s %9.3f %9.3f %9.3f%s%s\n", procedure.Name().c_str(),
+              board_seconds / seeds, processor_seconds / seeds, ratio, least_before, worst_after,
+              limit, failed.empty() ? "" : "  failed seeds:", failed.c_str());
   std::fflush(stdout);
   return failed.empty();
 }
