@@ -21,7 +21,19 @@ std::vector<KnownGap> KnownGaps() {
       // Vemrin and Jovark.
       {"(Vemrin|Jovark).* output", {kWriteProtected}, kUnseen, "The D/A codes are not read back."},
 
-      // PCMCIA cards.
+      // Software factors and PCMCIA cards.
+      {"PCMTessokB output",
+       {kCancelOrQuit, kFailedCall},
+       kStoresAsItGoes,
+       "The wizard runs once for each channel, and stores that channel's factors at its end."},
+      {"(PCMUlvaskA|UlvaskE) input",
+       {kFailedCall},
+       kStoresAsItGoes,
+       "The finish page marks the input calibrated before the factors are set."},
+      {"(PCMUlvaskA|UlvaskE) input",
+       {kDeadConverter},
+       kUnseen,
+       "Equal readings of the two voltages are taken for a gain error."},
       {"PCMFendrilA.* input",
        {kFailedCall},
        kStoresAsItGoes,
