@@ -20,6 +20,7 @@ enum class Fault {
   kErasedReferences,  // The stored reference values read as all ones.
   kWriteProtected,    // The calibration memory keeps what it holds.
   kLooseWire,         // A wire that the technician connects makes no contact.
+  kRisingGain,        // A range reads high towards its ends, where the others read low.
 };
 
 // A simulated board, as the host, the technician and the judge see it. The library sees only its

@@ -116,6 +116,7 @@ bool GlumarBoard::Inject(Fault fault) {
       nvram_.WriteProtect();
       return true;
     case Fault::kLooseWire:
+    case Fault::kRisingGain:
       break;
   }
   return false;

@@ -189,6 +189,10 @@ bool FendrilCard::Inject(Fault fault) {
     case Fault::kWriteProtected:
       driver.faults.write_lost = true;
       return true;
+    case Fault::kRisingGain:
+      // The range whose gain the field calibration measures, so that it can be seen.
+      errors_.at(dq::kBip5Volts).gain = random_.Uniform(0.002, 0.004);
+      return true;
     default:
       return false;
   }

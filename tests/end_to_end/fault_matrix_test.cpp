@@ -97,6 +97,7 @@ TEST_P(FaultMatrix, HardwareFaults) {
       {Cell::kErasedReferences, sim::Fault::kErasedReferences, "erased references"},
       {Cell::kWriteProtected, sim::Fault::kWriteProtected, "write-protected memory"},
       {Cell::kLooseWire, sim::Fault::kLooseWire, "loose wire"},
+      {Cell::kRisingGain, sim::Fault::kRisingGain, "rising gain"},
   };
   for (const auto& [cell, fault, name] : faults) {
     SCOPED_TRACE(name);

@@ -51,6 +51,7 @@ unsigned Conclude(const dqComponentNode& node, const dqErrResult& taken, const s
 
 const char* ReasonFor(FieldWriteResult result) {
   if (result == kBoardNameUnknown) return "Board name not recognized!";
+  if (result == kFactorsRise) return kRisesText;
   return result == kBoardNotFound ? kBoardNotFoundText : kNotWrittenText;
 }
 
