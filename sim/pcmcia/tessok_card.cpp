@@ -144,7 +144,7 @@ std::uint16_t TessokCard::AOSfwCalFactor(int index) {
   return factors_.at(index);
 }
 
-const dqErrResult& TessokCard::SetAOSfwCalFactors(const std::int32_t* factors, int count) {
+const dqErrResult& TessokCard::SetAOSfwCalFactors(const long* factors, int count) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   for (int i = 0; i < count; ++i) factors_.at(i) = static_cast<std::uint8_t>(factors[i]);
   for (int channel = 0; channel < kChannels; ++channel) LoadTrims(channel);

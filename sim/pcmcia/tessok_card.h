@@ -32,7 +32,7 @@ class TessokCard : public Board, public dqPCMCIABoard {
   std::uint8_t Hin(std::uint32_t port) override;
   std::uint8_t* AttributeMemPtr(std::uint32_t offset) override;
   std::uint16_t AOSfwCalFactor(int index) override;
-  const dqErrResult& SetAOSfwCalFactors(const std::int32_t* factors, int count) override;
+  const dqErrResult& SetAOSfwCalFactors(const long* factors, int count) override;
 
   // For tests.
   std::uint8_t trim(unsigned address) const { return trims_.at(address); }

@@ -73,7 +73,7 @@ std::uint16_t UlvaskCard::AISfwCalFactor(int index) {
   return factors_.at(index);
 }
 
-const dqErrResult& UlvaskCard::SetAISfwCalFactors(const std::int32_t* factors, int count) {
+const dqErrResult& UlvaskCard::SetAISfwCalFactors(const long* factors, int count) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   for (int i = 0; i < count; ++i) factors_.at(i) = static_cast<std::uint16_t>(factors[i]);
   return Succeed();

@@ -32,7 +32,7 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
 
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
   std::uint16_t AISfwCalFactor(int index) override;
-  const dqErrResult& SetAISfwCalFactors(const std::int32_t* factors, int count) override;
+  const dqErrResult& SetAISfwCalFactors(const long* factors, int count) override;
 
   const dqAI_PCMCIA& input() const { return input_; }
 

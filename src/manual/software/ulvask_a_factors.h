@@ -11,7 +11,7 @@
 // and 1 if the steps go up.
 namespace ulvask_a {
 
-using Factors = std::array<std::int32_t, 4>;
+using Factors = std::array<long, 4>;
 constexpr Factors kNoCorrection = {0x8000, 0x8000, 0x8000, 0x8000};
 
 // The two voltages that the user applies.

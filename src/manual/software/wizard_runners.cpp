@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kBoardNotFoundText[] = "Board not found!";
 
-using OutputFactors = std::array<std::int32_t, 16>;
+using OutputFactors = std::array<long, 16>;
 
 std::string CompleteText(const char* what_was_done = "") {
   return sys::Format(

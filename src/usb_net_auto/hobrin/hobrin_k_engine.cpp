@@ -53,7 +53,7 @@ void dqHobrinKCal::WarmUp() {
   SampleBuffer buffer;
   if (!buffer.Clear(model_.samples)) return;
   const auto scan = [&](int count) {
-    std::int32_t rate = model_.rate;
+    long rate = model_.rate;
     return board_.AInScan(0, 0, count, &rate, dq::kBip10Volts, buffer.data(), dq::kScanForeground)
                .ErrNo() == dq::kNoError;
   };

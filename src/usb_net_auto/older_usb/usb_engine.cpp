@@ -78,7 +78,7 @@ int dqUSBBoardCal::CalibrateStep(int index) {
 }
 
 int dqUSBBoardCal::MeasureChannels(int first, int last, int range, double* means) {
-  std::int32_t rate = kRate;
+  long rate = kRate;
   return MeasureEnabled(first, last, means, [&](int channel, double& mean) {
     if (!buffer_.Clear(kSamples)) return kNoUsableReading;
     const int error = dqAInScan(board_.UserNum(), channel, channel, kSamples, &rate, range,

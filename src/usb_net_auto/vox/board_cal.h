@@ -104,8 +104,8 @@ class voxUSBBoardCal {
   struct Scan {
     int start_error = 0;
     int status_error = 0;
-    std::int16_t status = 0;
-    std::int32_t count = 0;
+    short status = 0;
+    long count = 0;
     int polls = 0;
   };
 
