@@ -24,6 +24,22 @@ const dqErrResult& SetFactors(dqBoard& board, const Factors& factors);
 // The board must be of this style.
 inline dqAI_PCMCIA& Input(const dqBoard& board) { return static_cast<dqAI_PCMCIA&>(*board.AI()); }
 
+// Whether the device library corrects the input, and whether it takes the board for calibrated: to
+// be put back when new factors could not be set.
+class InputState {
+ public:
+  explicit InputState(const dqBoard& board)
+      : compensating_(Input(board).CompData()), calibrated_(Input(board).Calibrated()) {}
+  void Restore(const dqBoard& board) const {
+    Input(board).SetCompData(compensating_);
+    Input(board).SetCalibrated(calibrated_);
+  }
+
+ private:
+  int compensating_;
+  int calibrated_;
+};
+
 }  // namespace ulvask_a
 
 // Turns the readings of the two voltages into the board's factors. It takes them for readings of 12
