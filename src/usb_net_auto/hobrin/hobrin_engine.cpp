@@ -16,8 +16,9 @@ constexpr int kPollsPerScanMs = 40;
 dqHobrinBoardCal::dqHobrinBoardCal(dqHobrinBoard* board, DQDelay* delay, const Model& model)
     : ReferenceEngine(*board, DeviceMemory::OfDevice(*board), delay, model) {}
 
-void dqHobrinBoardCal::UpdateVRefs() {
+bool dqHobrinBoardCal::UpdateVRefs() {
   if (dqHobrinVRefUpdater(this).Update()) ReadVRefs();
+  return !references_lost_;
 }
 
 int dqHobrinBoardCal::MeasureChannels(int first, int last, int range, double* means) {

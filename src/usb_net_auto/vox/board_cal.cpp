@@ -233,8 +233,8 @@ std::string voxUSBBoardCal::ReadCalTime() const {
   return ReadCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
 }
 
-void voxUSBBoardCal::WriteCalTime() const {
-  WriteCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
+bool voxUSBBoardCal::WriteCalTime() const {
+  return WriteCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
 }
 
 void voxUSBBoardCal::EndAI() const {

@@ -71,8 +71,8 @@ class voxUSBBoardCal {
   int AddStep(Step step);
 
   std::string ReadCalTime() const;
-  // Does not report a failed write.
-  void WriteCalTime() const;
+  // True when the record holds.
+  bool WriteCalTime() const;
   // Makes the device library use the new corrections.
   void EndAI() const;
 
