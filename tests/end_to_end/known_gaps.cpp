@@ -12,7 +12,6 @@ std::vector<KnownGap> KnownGaps() {
        {kErasedReferences},
        kUnseen,
        "Erased references get their nominal values, which are not this board's measured ones."},
-      {"Morvek[BKT][nw] output", {kWriteProtected}, kUnseen, "The store is not read back."},
       {"Morvek[BKT][nw] output",
        {kStuckBusy},
        kUnseen,
