@@ -17,9 +17,6 @@ std::vector<KnownGap> KnownGaps() {
        kUnseen,
        "A comparator that toggles at every code has its centroid at mid-scale."},
 
-      // Vemrin and Jovark.
-      {"(Vemrin|Jovark).* output", {kWriteProtected}, kUnseen, "The D/A codes are not read back."},
-
       // PCMCIA cards.
       {"PCMFendrilA.* input",
        {kFailedCall},

@@ -112,6 +112,23 @@ TEST_P(PacedEngine, AWordThatDoesNotHoldFailsTheInputsStore) {
   EXPECT_NE(rig_.eeprom().word(83), 0x8080);  // The other words were still written.
 }
 
+TEST_P(PacedEngine, AWordThatDoesNotHoldFailsTheOutputsStore) {
+  // Two records an output on the Vemrin boards, one on the JovarkKo and four on the other Jovark.
+  const unsigned first = Is("Vemrin") ? 112 : 94;
+  const unsigned last = Is("Vemrin") ? 119 : Is("JovarkKo") ? 97 : 109;
+  for (const unsigned word : {first, last}) {
+    SCOPED_TRACE(word);
+    PacedRig rig(GetParam());
+    rig.Run(kInput);
+    rig.eeprom().SetWord(word, 0x4444);  // Codes that a trim may start from, but none ends at.
+    rig.eeprom().StickWord(word);
+    const host::Report report = rig.Run(kOutput);
+    EXPECT_NE(report.verdict, Verdict::kPass);
+    EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+    EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+  }
+}
+
 TEST_P(PacedEngine, AReferenceFileLosesItsFirstValue) {
   rig_.Run(kInput);
   const test::RegisteredFile<dqVRefUpdater> file(test::CountingFile("Reference Voltages", 1, 10));

@@ -229,18 +229,21 @@ int PacedBoardCal::StoreADCCoefficients() {
   return held ? 1 : 0;
 }
 
-int PacedBoardCal::StoreDACCoefficients() {
-  StoreDACRecords(dacCoeffCount);
-  return 1;
-}
+int PacedBoardCal::StoreDACCoefficients() { return StoreDACRecords(dacCoeffCount) ? 1 : 0; }
 
-void PacedBoardCal::StoreDACRecords(unsigned count) {
-  const auto log = MemoryLog::Store("DAC Coefficients");
-  for (unsigned i = 0; i < 2 * count; ++i) {
-    const std::uint16_t word = map_.dac_words[i % 2].Pack(dacCoeff[i / 2]);
-    eeprom.Write(word, dacBaseAddress + i);
-    log.Line(word);
+bool PacedBoardCal::StoreDACRecords(unsigned count) {
+  const auto word_at = [this](unsigned i) { return map_.dac_words[i % 2].Pack(dacCoeff[i / 2]); };
+  {
+    const auto log = MemoryLog::Store("DAC Coefficients");
+    for (unsigned i = 0; i < 2 * count; ++i) {
+      eeprom.Write(word_at(i), dacBaseAddress + i);
+      log.Line(word_at(i));
+    }
   }
+  // As written, not as a read of the codes would make them plausible.
+  bool held = true;
+  for (unsigned i = 0; i < 2 * count; ++i) held &= eeprom.Read(dacBaseAddress + i) == word_at(i);
+  return held;
 }
 
 float PacedBoardCal::ReadReferenceVoltage(unsigned index) {
