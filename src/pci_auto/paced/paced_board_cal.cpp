@@ -250,9 +250,10 @@ float PacedBoardCal::ReadReferenceVoltage(unsigned index) {
   return eeprom.ReadReference(refBaseAddress, index);
 }
 
+// Not through ReadReferenceVoltage, which some models point elsewhere.
 float PacedBoardCal::WriteReferenceVoltage(unsigned index, float volts) {
   eeprom.WriteReference(refBaseAddress, index, volts);
-  return ReadReferenceVoltage(index);
+  return eeprom.ReadReference(refBaseAddress, index);
 }
 
 std::int32_t PacedBoardCal::RunStep(unsigned place, const std::function<std::int32_t()>& searches) {
