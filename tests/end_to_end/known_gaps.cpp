@@ -12,14 +12,10 @@ std::vector<KnownGap> KnownGaps() {
        {kErasedReferences},
        kUnseen,
        "Erased references get their nominal values, which are not this board's measured ones."},
-      {"Morvek[BKT][nw] output", {kWriteProtected}, kUnseen, "The store is not read back."},
       {"Morvek[BKT][nw] output",
        {kStuckBusy},
        kUnseen,
        "A comparator that toggles at every code has its centroid at mid-scale."},
-
-      // Vemrin and Jovark.
-      {"(Vemrin|Jovark).* output", {kWriteProtected}, kUnseen, "The D/A codes are not read back."},
 
       // Software factors and PCMCIA cards.
       {"PCMTessokB output",

@@ -239,6 +239,21 @@ TEST_F(GlumarMethod, RegisteredFilesAreStoredBeforeTheRunHoweverLongTheyAre) {
   EXPECT_EQ(StoredBytes(other, 0, 256), expected);
 }
 
+TEST_F(GlumarMethod, AReferenceFileThatDoesNotHoldEndsTheRunBeforeItsSteps) {
+  const test::RegisteredFile<dqVRefUpdater> vref("Reference Voltages\n0\n7\n3.5\n1.75\n1\n2\n");
+  board_.nvram().bytes()[131] = 0x11;  // The high byte of the first reference.
+  board_.nvram().StickByte(131);
+  const auto before = StoredBytes(board_, 0, 256);
+  const host::Report report = Calibrate(board_, kInput);
+  EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+  EXPECT_THAT(StepLines(report.transcript), ElementsAre("Error in writing cal factors to NvRAM."));
+  auto expected = before;
+  std::ranges::copy(std::vector{0,    0,    0xE0, 0x11, 0,    0,    0x60, 0x40, 0, 0,
+                                0xE0, 0x3F, 0,    0,    0x80, 0x3F, 0,    0,    0, 0x40},
+                    &expected[128]);
+  EXPECT_EQ(StoredBytes(board_, 0, 256), expected);  // Only the references were written.
+}
+
 TEST_F(GlumarMethod, NothingOfAShortEmptyOrBinaryFileIsStoredEvenByARunThatPasses) {
   const auto calibrated = [](const sim::GlumarModel& model) {
     sim::GlumarBoard board(model, 1);
