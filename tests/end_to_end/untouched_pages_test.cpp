@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -136,6 +137,11 @@ TEST_P(UntouchedPage, FailsTheJudge) {
   const std::vector<std::string> pages =
       PagesOf(host::Calibrate(procedure, *board).transcript, BySliders(procedure));
   ASSERT_FALSE(pages.empty());
+  for (const UnseenPage& unseen : kUnseenPages) {
+    if (unseen.procedure == name) {
+      EXPECT_LT(unseen.page, std::ssize(pages));
+    }
+  }
 
   for (int page = 0; page < std::ssize(pages); ++page) {
     SCOPED_TRACE(testing::Message() << "page " << page << " \"" << pages[page] << "\"");
@@ -165,6 +171,14 @@ std::vector<const host::Procedure*> ManualProcedures() {
     if (ByHand(*procedure)) manual.push_back(procedure);
   }
   return manual;
+}
+
+TEST(UnseenPages, NameManualProcedures) {
+  for (const UnseenPage& unseen : kUnseenPages) {
+    EXPECT_TRUE(std::ranges::any_of(ManualProcedures(), [&](const host::Procedure* procedure) {
+      return procedure->Name() == unseen.procedure;
+    })) << unseen.procedure;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, UntouchedPage, testing::ValuesIn(ManualProcedures()),
