@@ -84,90 +84,126 @@ std::string Describe(const sim::StoredRecord& record) {
   return text.str();
 }
 
-// Every way in which the spoiling can strike the calibration `after`, which the run made of
-// `before`.
-std::vector<Spoilt> Spoil(Spoiling spoiling, const Records& records, const Bytes& before,
-                          const Bytes& after) {
-  std::vector<Spoilt> spoilt;
-  const auto each = [&](const std::string& what, const auto& change) {
-    Bytes bytes = after;
-    change(bytes);
-    if (bytes != after) spoilt.push_back({what, std::move(bytes)});
-  };
-  std::set<int> channels;
-  for (const sim::StoredRecord& record : records) channels.insert(record.channel);
+// Makes spoilt copies of the calibration `after`, which the run made of `before`.
+class Spoiler {
+ public:
+  Spoiler(const Records& records, const Bytes& before, const Bytes& after)
+      : records_(records), before_(before), after_(after) {}
 
-  for (const sim::StoredRecord& record : records) {
+  // Every way in which the spoiling can strike. None where it cannot.
+  std::vector<Spoilt> Spoil(Spoiling spoiling) {
+    spoilt_.clear();
     switch (spoiling) {
       case Spoiling::kLeftAsBefore:
-        each(Describe(record), [&](Bytes& bytes) {
-          for (const unsigned place : record.bytes) bytes[place] = before[place];
-        });
+        LeaveAsBefore();
         break;
       case Spoiling::kInAnotherRange:
-        for (const sim::StoredRecord& other : records) {
-          if (other.channel != record.channel || other.range == record.range ||
-              other.bytes.size() != record.bytes.size() || other.bytes == record.bytes) {
-            continue;
-          }
-          each(Describe(other) + " into " + Describe(record), [&](Bytes& bytes) {
-            for (unsigned i = 0; i < record.bytes.size(); ++i) {
-              bytes[record.bytes[i]] = after[other.bytes[i]];
-            }
-          });
-        }
-        break;
-      case Spoiling::kBytesSwapped:
-        break;
-      case Spoiling::kMidScale:
-        each(Describe(record), [&](Bytes& bytes) {
-          for (unsigned i = 0; i < record.bytes.size(); ++i) {
-            bytes[record.bytes[i]] = record.mid_scale.at(i);
-          }
-        });
+        PutInAnotherRange();
         break;
       case Spoiling::kChannelsSwapped:
+        SwapChannels();
         break;
+      case Spoiling::kBytesSwapped:
+        SwapBytes();
+        break;
+      case Spoiling::kMidScale:
+        SetMidScale();
+        break;
+    }
+    return std::move(spoilt_);
+  }
+
+ private:
+  // Keeps a copy that `change` spoils, unless it changed nothing.
+  template <class Change>
+  void Add(const std::string& what, const Change& change) {
+    Bytes bytes = after_;
+    change(bytes);
+    if (bytes != after_) spoilt_.push_back({what, std::move(bytes)});
+  }
+
+  void LeaveAsBefore() {
+    for (const sim::StoredRecord& record : records_) {
+      Add(Describe(record), [&](Bytes& bytes) {
+        for (const unsigned place : record.bytes) bytes[place] = before_[place];
+      });
     }
   }
 
-  if (spoiling == Spoiling::kBytesSwapped) {
-    // The word whose bytes differ most: where they are alike, swapping them changes little.
+  void PutInAnotherRange() {
+    for (const sim::StoredRecord& record : records_) {
+      for (const sim::StoredRecord& other : records_) {
+        if (other.channel != record.channel || other.range == record.range ||
+            other.bytes.size() != record.bytes.size() || other.bytes == record.bytes) {
+          continue;
+        }
+        Add(Describe(other) + " into " + Describe(record), [&](Bytes& bytes) {
+          for (unsigned i = 0; i < record.bytes.size(); ++i) {
+            bytes[record.bytes[i]] = after_[other.bytes[i]];
+          }
+        });
+      }
+    }
+  }
+
+  // Every range of one channel in the place of the other's, and the reverse.
+  void SwapChannels() {
+    std::set<int> channels;
+    for (const sim::StoredRecord& record : records_) channels.insert(record.channel);
+    for (const int first : channels) {
+      for (const int second : channels) {
+        if (second <= first) continue;
+        Add("channels " + std::to_string(first) + " and " + std::to_string(second),
+            [&](Bytes& bytes) {
+              for (const sim::StoredRecord& one : records_) {
+                for (const sim::StoredRecord& other : records_) {
+                  if (one.channel != first || other.channel != second || one.range != other.range ||
+                      one.bytes.size() != other.bytes.size()) {
+                    continue;
+                  }
+                  for (unsigned i = 0; i < one.bytes.size(); ++i) {
+                    bytes[one.bytes[i]] = after_[other.bytes[i]];
+                    bytes[other.bytes[i]] = after_[one.bytes[i]];
+                  }
+                }
+              }
+            });
+      }
+    }
+  }
+
+  // The word whose bytes differ most: where they are alike, swapping them changes little.
+  void SwapBytes() {
     std::optional<std::pair<const sim::StoredRecord*, unsigned>> chosen;
-    const auto difference = [&](unsigned word) { return std::abs(after[word] - after[word + 1]); };
-    for (const sim::StoredRecord& record : records) {
+    const auto difference = [&](unsigned word) {
+      return std::abs(after_[word] - after_[word + 1]);
+    };
+    for (const sim::StoredRecord& record : records_) {
       for (const unsigned word : record.words) {
         if (!chosen || difference(word) > difference(chosen->second)) chosen = {&record, word};
       }
     }
-    if (chosen) {
-      each(Describe(*chosen->first) + ", byte " + std::to_string(chosen->second),
-           [&](Bytes& bytes) { std::swap(bytes[chosen->second], bytes[chosen->second + 1]); });
+    if (!chosen) return;
+    const unsigned word = chosen->second;
+    Add(Describe(*chosen->first) + ", byte " + std::to_string(word),
+        [&](Bytes& bytes) { std::swap(bytes[word], bytes[word + 1]); });
+  }
+
+  void SetMidScale() {
+    for (const sim::StoredRecord& record : records_) {
+      Add(Describe(record), [&](Bytes& bytes) {
+        for (unsigned i = 0; i < record.bytes.size(); ++i) {
+          bytes[record.bytes[i]] = record.mid_scale.at(i);
+        }
+      });
     }
   }
-  if (spoiling != Spoiling::kChannelsSwapped) return spoilt;
-  for (const int first : channels) {
-    for (const int second : channels) {
-      if (second <= first) continue;
-      each("channels " + std::to_string(first) + " and " + std::to_string(second),
-           [&](Bytes& bytes) {
-             for (const sim::StoredRecord& one : records) {
-               for (const sim::StoredRecord& other : records) {
-                 if (one.channel != first || other.channel != second || one.range != other.range ||
-                     one.bytes.size() != other.bytes.size()) {
-                   continue;
-                 }
-                 for (unsigned i = 0; i < one.bytes.size(); ++i) {
-                   bytes[one.bytes[i]] = after[other.bytes[i]];
-                   bytes[other.bytes[i]] = after[one.bytes[i]];
-                 }
-               }
-             }
-           });
-    }
-  }
-  return spoilt;
-}
+
+  const Records& records_;
+  const Bytes& before_;
+  const Bytes& after_;
+  std::vector<Spoilt> spoilt_;
+};
 
 using SpoiltCalibration = testing::TestWithParam<const host::Procedure*>;
 
@@ -183,10 +219,11 @@ TEST_P(SpoiltCalibration, IsJudgedOutsideTheLimit) {
     const Bytes after = board->Stored();
     const Records records = board->StoredRecords(procedure.section);
     ASSERT_FALSE(records.empty()) << "The board does not say where its calibration lies.";
+    Spoiler spoiler(records, before, after);
 
     for (const Spoiling spoiling : kSpoilings) {
       SCOPED_TRACE(NameOf(spoiling));
-      const std::vector<Spoilt> spoilt = Spoil(spoiling, records, before, after);
+      const std::vector<Spoilt> spoilt = spoiler.Spoil(spoiling);
       const char* why = WhyNotApplicable(procedure, spoiling);
       EXPECT_EQ(spoilt.empty(), why != nullptr)
           << (why != nullptr ? why : "it cannot be done in this board's memory");
