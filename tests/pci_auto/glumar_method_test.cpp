@@ -233,7 +233,8 @@ TEST_F(GlumarMethod, RegisteredFilesAreStoredBeforeTheRunHoweverLongTheyAre) {
   CancelAfterOneStep(board_, kOutput);  // Which leaves the input's file alone.
   EXPECT_EQ(StoredBytes(board_, 0, 256), expected);
 
-  sim::GlumarBoard other(sim::GlumarCn(), 2);
+  // A board whose first range the trims reach against the file's nominal references.
+  sim::GlumarBoard other(sim::GlumarCn(), 3);
   CancelAfterOneStep(other, kInput);
   std::ranges::copy(Series(10, 24), &expected[188]);
   EXPECT_EQ(StoredBytes(other, 0, 256), expected);
