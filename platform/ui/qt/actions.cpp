@@ -3,12 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTabBar>
 
 #include "platform/ui/message_loop.h"
 #include "platform/ui/qt/input_controls.h"
 #include "platform/ui/qt/look.h"
 #include "platform/ui/qt/native_frame.h"
+#include "platform/ui/qt/native_sheet.h"
 
 namespace ui {
 namespace {
@@ -91,9 +91,10 @@ class Hand {
   }
 
   void operator()(const action::SelectTab& tab) const {
-    auto* tabs = frame_.panel->findChild<QTabBar*>();
+    const auto* sheet = dynamic_cast<const NativeSheet*>(&frame_);
+    TabRows* tabs = sheet ? sheet->tabs() : nullptr;
     if (!tabs || tab.index < 0 || tab.index >= tabs->count()) return;
-    SendClick(*tabs, tabs->tabRect(tab.index).center());
+    SendClick(*tabs, tabs->TabRect(tab.index).center());
   }
 
   void operator()(const action::Close& /*close*/) const {
