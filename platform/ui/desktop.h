@@ -82,6 +82,7 @@ struct Type {  // Replaces the edit box's text.
 struct Press {
   Key key;
   int id = kNoId;  // A control to give the focus to first.
+  bool shift = false;
 };
 struct Drag {  // Drags a trackbar's thumb and lets it go.
   int id;

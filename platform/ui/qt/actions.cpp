@@ -78,7 +78,8 @@ class Hand {
     if (press.id != kNoId && !Reach<NativeControl>(press.id)) return;
     QWidget* focus = frame_.panel->focusWidget();
     const bool usable = focus && focus->isVisible() && focus->isEnabled();
-    SendKey(usable ? *focus : *frame_.panel, kQtKeys[static_cast<int>(press.key)]);
+    SendKey(usable ? *focus : *frame_.panel, kQtKeys[static_cast<int>(press.key)],
+            press.shift ? Qt::ShiftModifier : Qt::NoModifier);
   }
 
   void operator()(const action::Drag& drag) const {
