@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/tov_node/node.h"
@@ -72,6 +73,14 @@ class Board {
   virtual int TurnPot(unsigned /*index*/, int /*steps*/) { return 0; }
   // What a meter between two pins shows.
   virtual double Measure(Unit /*unit*/, const Pin& /*plus*/, const Pin& /*minus*/) { return 0; }
+  // The code of the latest conversion of the converter that the pots are trimmed by, as a probe on
+  // its outputs shows it, and how many codes it has. Nothing where there is none, or before it has
+  // converted.
+  struct Conversion {
+    int code;
+    int codes;
+  };
+  virtual std::optional<Conversion> LastConversion() const { return std::nullopt; }
 
   // For the judge.
 
