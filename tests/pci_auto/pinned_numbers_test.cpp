@@ -13,9 +13,13 @@
 #include "pci_auto/glumar/glumar_a.h"
 #include "pci_auto/glumar/glumar_b.h"
 #include "pci_auto/glumar/glumar_cw.h"
+#include "pci_auto/glumar_g/glumar_g_engine.h"
 #include "platform/system/clock.h"
 #include "platform/tov_node/log_capture.h"
 #include "sim/glumar/glumar_board.h"
+#include "sim/glumar_g/glumar_g_board.h"
+#include "tests/pci_auto/paced_rig.h"
+#include "tests/support/runs.h"
 
 namespace {
 
@@ -185,6 +189,43 @@ TEST(PinnedNumbers, AGlumarZeroThatMovesDuringTheGainSearchIsTrimmedAgain) {
     EXPECT_EQ(cw.gain_searches, searches);
     EXPECT_LT(cw.worst_error, 0.8);
   }
+}
+
+// A Jovark range's offset and gain are searched in turn, several times over: each moves the other
+// a little.
+TEST(PinnedNumbers, JovarkSearchesRunInTheirPasses) {
+  test::PacedRig jovark_a("JovarkA");
+  EXPECT_EQ(jovark_a.InputStep(0), 0);
+  EXPECT_EQ(jovark_a.TimesLogged("dqCalJovarkA::CalBipolarADOffset"), 3);
+  EXPECT_EQ(jovark_a.TimesLogged("dqCalJovarkA::CalBipolarADGain"), 3);
+  test::PacedRig jovark_ke("JovarkKe");
+  EXPECT_EQ(jovark_ke.InputStep(1), 0);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalBipADFineOffset"), 3);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalBipADFineGain"), 3);
+  // Its unipolar coarse searches run in two passes, and its fine ones in four.
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalUniADCoarseOffset"), 2);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalUniADFineOffset"), 4);
+}
+
+// A GlumarG scan whose busy bit never clears is polled 100 times for each sample it should hold,
+// 10 microseconds apart, and then read as it is.
+TEST(PinnedNumbers, AGlumarGScanThatStaysBusyIsGivenAMillisecondForEachTenSamples) {
+  sim::GlumarGBoard board("GlumarG", 124, 1);
+  test::Drive(board, [&](const dqComponentNode&) {
+    dqWCalPCIAddressHelper addresses(
+        {board.BaseAddr(0), board.BaseAddr(1), board.BaseAddr(2), board.BaseAddr(3)});
+    dqCalGlumarGn engine(&board, &addresses, DQDelay::Instance());
+    engine.DoADChannelCal(2, 0);
+    const auto reading_ms = [&](unsigned samples) {
+      const auto start = sys::Use<sys::Clock>().Elapsed();
+      engine.ReadADC(samples);
+      return Ms(sys::Use<sys::Clock>().Elapsed() - start).count();
+    };
+    board.Inject(sim::Fault::kStuckBusy);
+    // Besides the polls, programming the scan and reading its 125 pairs take 15.1 ms.
+    EXPECT_NEAR(reading_ms(250), 15.1 + 250 * 100 * 0.01, 0.01);
+    EXPECT_NEAR(reading_ms(20) - reading_ms(10), 10 * 100 * 0.01 + 5 * 0.02, 0.01);
+  });
 }
 
 }  // namespace
