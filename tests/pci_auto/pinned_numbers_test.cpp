@@ -228,4 +228,30 @@ TEST(PinnedNumbers, AGlumarGScanThatStaysBusyIsGivenAMillisecondForEachTenSample
   });
 }
 
+// A Vemrin or Jovark acquisition whose DAQ_ACTIVE bit stays set is polled 100 times for each of
+// its samples, 100 microseconds apart, and then read as it is.
+TEST(PinnedNumbers, APacedAcquisitionThatStaysActiveIsGivenTenMillisecondsASample) {
+  const auto reading_ms = [](const char* model, bool stuck, unsigned samples) {
+    test::PacedRig rig(model);
+    if (stuck) rig.Inject(sim::Fault::kStuckBusy);
+    double ms = 0;
+    rig.WithEngine([&](dqPCIBoardCal& engine) {
+      const auto start = sys::Use<sys::Clock>().Elapsed();
+      engine.ReadADC(samples);
+      ms = Ms(sys::Use<sys::Clock>().Elapsed() - start).count();
+    });
+    return ms;
+  };
+  const struct {
+    const char* model;
+    unsigned asked;
+    unsigned acquired;
+  } cases[] = {{"VemrinG", 1000, 1000}, {"VemrinG", 10000, 8192}, {"JovarkKe", 1, 2000}};
+  for (const auto& [model, asked, acquired] : cases) {
+    SCOPED_TRACE(testing::Message() << model << ", " << asked << " samples");
+    EXPECT_NEAR(reading_ms(model, true, asked) - reading_ms(model, false, asked),
+                acquired * 100 * 0.1, 1);
+  }
+}
+
 }  // namespace
