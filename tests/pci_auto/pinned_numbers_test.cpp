@@ -14,10 +14,12 @@
 #include "pci_auto/glumar/glumar_b.h"
 #include "pci_auto/glumar/glumar_cw.h"
 #include "pci_auto/glumar_g/glumar_g_engine.h"
+#include "pci_auto/morvek/morvek_models.h"
 #include "platform/system/clock.h"
 #include "platform/tov_node/log_capture.h"
 #include "sim/glumar/glumar_board.h"
 #include "sim/glumar_g/glumar_g_board.h"
+#include "sim/morvek/morvek_board.h"
 #include "tests/pci_auto/paced_rig.h"
 #include "tests/support/runs.h"
 
@@ -252,6 +254,34 @@ TEST(PinnedNumbers, APacedAcquisitionThatStaysActiveIsGivenTenMillisecondsASampl
     EXPECT_NEAR(reading_ms(model, true, asked) - reading_ms(model, false, asked),
                 acquired * 100 * 0.1, 1);
   }
+}
+
+// A Morvek output whose comparator toggles around code 127, so that the search ends in a scan of
+// the codes around it: each is given 100 ms to settle before its status is read twice, 10 ms apart.
+TEST(PinnedNumbers, AMorvekScanGivesEachCodeATenthOfASecond) {
+  class TogglingBoard : public sim::MorvekBoard {
+   public:
+    TogglingBoard() : MorvekBoard(sim::kMorvekModels[0], 1) {}
+
+   private:
+    std::uint16_t In16(std::uint32_t /*port*/) override {
+      const std::map<unsigned, std::uint16_t> weights = {
+          {125, 1}, {126, 2}, {127, 4}, {128, 2}, {129, 1}};
+      const auto found = weights.find(trim(0, 2));
+      return found != weights.end() ? found->second : 0x40;
+    }
+  } board;
+  test::Drive(board, [&](const dqComponentNode&) {
+    dqWCalPCIAddressHelper addresses({0, 0, board.BaseAddr(2)});
+    dqCalMorvekBn engine(&board, &addresses, DQDelay::Instance());
+    const auto start = sys::Use<sys::Clock>().Elapsed();
+    EXPECT_EQ(engine.CalibrateDAC(1, 1, true, 2), 127);
+    // 140 ms before the search, whose first status already toggles; four codes scanned; 100 ms
+    // after the centroid is written; and the serial frames of the trim writes.
+    constexpr double kSerialFramesMs = 7.15;
+    EXPECT_NEAR(Ms(sys::Use<sys::Clock>().Elapsed() - start).count(),
+                140 + 10 + 4 * (100 + 10) + 100 + kSerialFramesMs, 0.1);
+  });
 }
 
 }  // namespace
