@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/delay.h"
+#include "platform/system/clock.h"
 #include "sim/self_cal/models.h"
 #include "sim/technician/device_run.h"
 #include "tests/support/runs.h"
 #include "usb_net_auto/methods.h"
+#include "usb_net_auto/vox/wilvet_cal.h"
 
 namespace {
 
@@ -42,6 +45,25 @@ TEST(DeviceRunWaits, AZunketCShowsTheDevicesReasonHalfASecondAfterItsStep) {
   constexpr double kCallSeconds = 0.01;
   EXPECT_NEAR(Seconds(*refused_at_once, host::Call<voUsbCalMethod>(kInput)), 0.1 + kCallSeconds,
               1e-4);
+}
+
+// After the device has calibrated every range at once, it is given a quarter of a second before
+// its references are read.
+TEST(DeviceRunWaits, AWilvetIsGivenAQuarterSecondAfterItsOwnCalibration) {
+  sys::VirtualClock clock;
+  const sys::Installed<sys::Clock> virtual_time{clock};
+  const auto seconds = [&](const std::function<void()>& work) {
+    const auto start = clock.Elapsed();
+    work();
+    return std::chrono::duration<double>(clock.Elapsed() - start).count();
+  };
+  const auto by_itself = sim::MakeWilvetA(253, 1);
+  const double calibration =
+      seconds([&] { dynamic_cast<voUSBBoard&>(*by_itself).AI()->Calibrate(dq::kEveryRange); });
+  const auto by_the_engine = sim::MakeWilvetA(253, 1);
+  DQDelay delay;
+  voWilvetACal engine(&dynamic_cast<voUSBBoard&>(*by_the_engine), &delay);
+  EXPECT_NEAR(seconds([&] { engine.PrepareAI(); }), calibration + 0.25, 1e-3);
 }
 
 }  // namespace
