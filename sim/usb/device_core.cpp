@@ -67,6 +67,7 @@ std::optional<double> DeviceCore::LevelAt(int channel, int range) const {
 std::optional<std::uint16_t> DeviceCore::Convert(int channel, int range) {
   const std::optional<double> level = LevelAt(channel, range);
   if (!level) return std::nullopt;
+  ++conversions_;
   return converter_.Convert(*level);
 }
 
@@ -95,6 +96,7 @@ void DeviceCore::AdvanceScan() {
   const double due = std::chrono::duration<double>(Now() - scan_.start).count() * scan_.rate;
   const int count = std::min<double>(due, std::min(end, scan_faults.stalls_after.value_or(end)));
 
+  conversions_ += std::max(count - scan_.count, 0);
   std::uint16_t* const samples = scan_.buffer.data();
   for (int& i = scan_.count; i < count;) {
     if (i <= kNoisePeriod) {

@@ -51,6 +51,8 @@ class DeviceCore : public Board {
   Flaw& FlawOf(int input, int range) { return flaws_.at({input, range}); }
   Converter& converter() { return converter_; }
   int scans() const { return scans_; }
+  // Every sample converted so far, by query or by scan.
+  int conversions() const { return conversions_; }
 
   ByteMemory memory;
   ScanFaults scan_faults;
@@ -101,6 +103,7 @@ class DeviceCore : public Board {
   std::map<std::pair<int, int>, Flaw> flaws_;  // By input and range.
   Scan scan_;
   int scans_ = 0;
+  int conversions_ = 0;
   double drifted_ = 0;
 };
 

@@ -136,16 +136,15 @@ LudremA::LudremA(std::uint32_t seed)
 int LudremA::Query(std::uint8_t command, std::uint8_t channel, std::uint8_t gain_code,
                    std::uint16_t& value, int time_out) {
   constexpr std::uint8_t kReadSample = 0x10;
-  constexpr int kRoundTripMs = 2;
   static const std::map<int, int> ranges = {
       {0, dq::kBip10Volts}, {1, dq::kBip5Volts}, {3, dq::kBip2Volts}, {5, dq::kBip1Volts}};
 
   ++queries;
-  const bool lost =
-      CallFails() || scan_faults.stalls_after || (loses_answer && loses_answer(channel, queries));
+  const bool lost = CallFails() || scan_faults.stalls_after || answer_ms > time_out ||
+                    (loses_answer && loses_answer(channel, queries));
   const bool understood = command == kReadSample && ranges.contains(gain_code);
   const auto sample = understood && !lost ? Convert(channel, ranges.at(gain_code)) : std::nullopt;
-  sys::Sleep(sample ? kRoundTripMs : time_out);
+  sys::Sleep(sample ? answer_ms : time_out);
   Report(sample ? dq::kNoError : dq::kErrNotResponding);
   value = sample.value_or(value);
   return sample ? sizeof value : 0;
