@@ -234,7 +234,7 @@ void BenchWindow::FollowFlashingPot() {
 
 void BenchWindow::ShowPot() const {
   const int pot = List(kPotList).Selection();
-  Item(kTurn).Enable(pot >= 0);
+  for (const int id : {kPotList, kTurn}) Item(id).Show(pot >= 0);
   if (pot < 0) {
     Item(kTurned).SetText("This board has no trim pots.");
     return;
