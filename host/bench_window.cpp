@@ -234,7 +234,7 @@ void BenchWindow::FollowFlashingPot() {
 
 void BenchWindow::ShowPot() const {
   const int pot = List(kPotList).Selection();
-  Item(kTurn).Enable(pot >= 0);
+  for (const int id : {kPotList, kTurn}) Item(id).Show(pot >= 0);
   if (pot < 0) {
     Item(kTurned).SetText("This board has no trim pots.");
     return;
@@ -253,8 +253,8 @@ void BenchWindow::ShowConversion() const {
   const int top = conversion->codes - 1;
   const bool at_end = conversion->code <= 0 || conversion->code >= top;
   Item(kConverter)
-      .SetText(sys::Format("Converter reads %d of 0 to %d%s", conversion->code, top,
-                           at_end ? ": at the end of its scale, over range" : "."));
+      .SetText(sys::Format("Converter: %d of 0 to %d%s", conversion->code, top,
+                           at_end ? ", at its end: over range" : ""));
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {

@@ -101,14 +101,16 @@ TEST_F(BenchTest, NullsUlvaskAsOffsetInAFewDozenCoarseTurns) {
   script_ = {[&](const ui::WindowView&) { MeanCode(*board_); },
              Wait{},
              [&](const ui::WindowView& top) {
-               EXPECT_THAT(top.Text(), HasSubstr("Converter reads 0 of 0 to 4095: at the end"));
+               EXPECT_THAT(top.Text(),
+                           HasSubstr("Converter: 0 of 0 to 4095, at its end: over range"));
+               ExpectAllTextsFit(top);
              },
              turn(/*coarse=*/true),
              [&](const ui::WindowView&) { coarse_presses = std::exchange(presses, 0); },
              turn(/*coarse=*/false),
              Wait{},
              [&](const ui::WindowView& top) {
-               EXPECT_THAT(top.Text(), HasSubstr("Converter reads 5 of 0 to 4095."));
+               EXPECT_THAT(top.Text(), HasSubstr("Converter: 5 of 0 to 4095\n"));
                ExpectAllTextsFit(top);
              },
              Quit{}};

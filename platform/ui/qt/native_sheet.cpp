@@ -52,11 +52,15 @@ void NativeSheet::RemovePage(NativePage& page) {
   page.sheet = nullptr;
 }
 
-void NativeSheet::ShowTabs() {
-  if (!tabs_) return;
+std::vector<QString> NativeSheet::TabTexts() const {
   std::vector<QString> texts;
   for (const NativePage* page : pages) texts.push_back(Literal(page->tab_text));
-  tabs_->SetTabs(texts, active);
+  return texts;
+}
+
+void NativeSheet::ShowTabs() {
+  if (!tabs_) return;
+  tabs_->SetTabs(TabTexts(), active);
   // A new text may take another row, and the page has to give way.
   const int shift = tabs_->RowsHeight() - tab_row.height();
   if (shift == 0) return;
@@ -92,8 +96,8 @@ void NativeSheet::FurnishSheet(const QSize& page_size) {
       ShowTabs();  // The page may have refused to be left.
     });
   });
+  tabs_->SetTabs(TabTexts(), active);
   tab_row = QRect(kMargin, kMargin, width, tabs_->RowsHeight());
-  ShowTabs();
   tabs_->setGeometry(tab_row);
   // The current tab stands on the top edge of the pane, which it hides.
   const QRect pane(QPoint(kMargin, tab_row.bottom()), page_size + 2 * QSize(kPaneEdge, kPaneEdge));

@@ -73,6 +73,7 @@ struct NativeSheet : NativeFrame {
   // Returns whether the active page, if there is one, lets itself be left.
   bool Leave();
   std::vector<NativePage*> OpenPages() const;
+  std::vector<QString> TabTexts() const;
 
   TabRows* tabs_ = nullptr;
   int first_ = 0;

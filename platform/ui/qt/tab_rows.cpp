@@ -36,12 +36,10 @@ QSize NaturalSize(const QWidget& widget, const QString& text) {
   return style.sizeFromContents(QStyle::CT_TabBarTab, &option, content, &widget);
 }
 
-int TabHeight(const QWidget& widget) { return NaturalSize(widget, "X").height(); }
-
 }  // namespace
 
 TabRows::TabRows(QWidget* parent, int width, std::function<void(int index)> chosen)
-    : QWidget(parent), chosen_(std::move(chosen)) {
+    : QWidget(parent), chosen_(std::move(chosen)), height_(NaturalSize(*this, "X").height()) {
   setFocusPolicy(Qt::TabFocus);
   setGeometry(0, 0, width, RowsHeight());
 }
@@ -57,9 +55,7 @@ void TabRows::SetTabs(const std::vector<QString>& texts, int current) {
   LayOut();
 }
 
-int TabRows::RowsHeight() const {
-  return TabHeight(*this) + (rows_ - 1) * (TabHeight(*this) - kRise);
-}
+int TabRows::RowsHeight() const { return height_ + (rows_ - 1) * (height_ - kRise); }
 
 // Fills the rows in order; a row holds at least one tab, however wide.
 void TabRows::LayOut() {
@@ -102,8 +98,8 @@ QRect TabRows::TabRect(int index) const {
   const Tab& tab = tabs_[index];
   const int current_row = current_ >= 0 && current_ < count() ? tabs_[current_].row : 0;
   const int from_front = (tab.row - current_row + rows_) % rows_;
-  const int pitch = TabHeight(*this) - kRise;
-  return {tab.left, (rows_ - 1 - from_front) * pitch, tab.width, TabHeight(*this)};
+  const int pitch = height_ - kRise;
+  return {tab.left, (rows_ - 1 - from_front) * pitch, tab.width, height_};
 }
 
 bool TabRows::TextFits(int index) const {

@@ -40,6 +40,7 @@ class TabRows : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
   std::function<void(int)> chosen_;
+  int height_;  // Of a tab.
   std::vector<Tab> tabs_;
   int rows_ = 1;
   int current_ = -1;
