@@ -284,4 +284,18 @@ TEST(PinnedNumbers, AMorvekScanGivesEachCodeATenthOfASecond) {
   });
 }
 
+// From revision 2 a Vemrin stores its input trims as 12-bit words, of which only 0x080 to 0xF80
+// are taken as they stand; the others read as mid-scale.
+TEST(PinnedNumbers, AVemrinTrusts12BitTrimWordsFrom0x080To0xF80) {
+  test::PacedRig rig("VemrinC");
+  rig.SetRevision(2);
+  const std::vector<std::uint16_t> stored = {0x0F81, 0x0F80, 0x0080, 0x007F};
+  for (unsigned i = 0; i < stored.size(); ++i) rig.eeprom().SetWord(80 + i, stored[i]);
+  rig.WithEngine([&](dqPCIBoardCal& engine) {
+    engine.ReadADCCoefficients();
+    engine.StoreADCCoefficients();
+  });
+  EXPECT_THAT(rig.Eeprom(80, 83), testing::ElementsAre(0x0800, 0x0F80, 0x0080, 0x0800));
+}
+
 }  // namespace

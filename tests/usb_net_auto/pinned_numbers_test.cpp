@@ -15,9 +15,11 @@
 #include "platform/tov_node/log_capture.h"
 #include "sim/usb/sixteen_bit_devices.h"
 #include "sim/usb/twelve_bit_devices.h"
+#include "sim/usb/vox_zunket.h"
 #include "usb_net_auto/ethernet/net_engines.h"
 #include "usb_net_auto/hobrin/hobrin_k_engine.h"
 #include "usb_net_auto/older_usb/usb_engine.h"
+#include "usb_net_auto/vox/zunket_cal.h"
 
 namespace {
 
@@ -131,6 +133,35 @@ TEST_F(PinnedNumbers, AHobrinKThatNeverScansInFullIsGivenUpAfter45WarmingScans) 
     EXPECT_EQ(device.scans(), scans);
   }
   ForgetOSVersion();
+}
+
+// A vox scan is polled four times over the time that it should take, but never more often than
+// every 5 ms. One that is still running after 25 polls and one more is started again, once.
+TEST_F(PinnedNumbers, AVoxScanIsPolledFourTimesOverItsLengthButNoMoreOftenThanEvery5Ms) {
+  struct Engine : voxZunketBCal {
+    using voxZunketBCal::voxZunketBCal;
+    void ScanOf(int samples, int rate) { Samples = samples, Rate = rate; }
+  };
+  const struct {
+    int samples;
+    int rate;
+    double poll_ms;
+  } cases[] = {{8192, 250000, 8}, {8000, 200000, 10}, {100, 250000, 5}, {4000, 250000, 5}};
+  for (const auto& [samples, rate, poll_ms] : cases) {
+    SCOPED_TRACE(testing::Message() << samples << " samples at " << rate);
+    sim::VoxZunketB<voxUSBBoard> board(153, 1);
+    Engine engine(&board, nullptr);
+    engine.PrepareAI();
+    engine.ScanOf(samples, rate);
+    board.Inject(sim::Fault::kStuckBusy);
+    double mean = 0;
+    double deviation = 0;
+    double jump = 0;
+    const double start = Seconds();
+    engine.GetRawData(0, dq::kBip10Volts, mean, deviation, jump);
+    constexpr double kStopsMs = 1.57;
+    EXPECT_NEAR((Seconds() - start) * 1000, 2 * 26 * poll_ms + kStopsMs, 1e-3);
+  }
 }
 
 }  // namespace
