@@ -331,6 +331,32 @@ TEST(OlderUsb, RefusesADifferentialInputThatStaysNearGround) {
   }
 }
 
+// An input that refuses to go back to single-ended once it has been differential.
+struct StuckModeInput : sim::ModalInput {
+  using ModalInput::ModalInput;
+  int SetSingleEnded(unsigned mode) override {
+    if (mode == 1 && single_ended == 0) return dq::kErrNotConfigurable;
+    return ModalInput::SetSingleEnded(mode);
+  }
+};
+
+// Left differential, the single-ended gain step would read channel 0's pair, whose high input is
+// at CAL as well: inside the band, but not the gain of input 0.
+TEST(TwelveBitInputs, FailAStepWhoseInputModeCannotBeSet) {
+  const auto stick = [](auto& device) {
+    device.template FitAI<StuckModeInput>(12, 8);
+    const auto before = device.Stored();
+    const test::InputRun run = RunInput(device, test::Choose({0}));
+    EXPECT_EQ(run.reason(), kNoConvergence);
+    EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
+    EXPECT_TRUE(device.Stored() == before);
+  };
+  sim::OlderUsb usb = test::Usb117();
+  stick(usb);
+  sim::HobrinK hobrin_k("HobrinK-248", 248, 1);
+  stick(hobrin_k);
+}
+
 TEST(HobrinM, SeesItsTagOnlyBeforeTheFirstZeroByte) {
   sim::OlderUsb device("HobrinM", 122, kNumbered, 1);
   device.memory.PutBytes(0x1FD0, {'A', 0, 'x', 's', 'D', 'T'});

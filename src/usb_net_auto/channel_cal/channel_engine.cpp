@@ -37,8 +37,8 @@ const char* ChannelEngine::StepModeText(int step) const {
   return steps_[step].differential() ? "differential" : "single-ended";
 }
 
-void ChannelEngine::SetInputMode(const CalStep& step) {
-  board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
+int ChannelEngine::SetInputMode(const CalStep& step) {
+  return board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
 }
 
 int ChannelEngine::MeasureEnabled(int first, int last, double* means,

@@ -95,7 +95,8 @@ class ChannelEngine {
   }
 
   bool HasStep(int step) const { return step >= 0 && step < std::ssize(steps_); }
-  void SetInputMode(const CalStep& step);
+  // Returns the device library's error number: a step must not measure in the mode before.
+  int SetInputMode(const CalStep& step);
 
   // MeasureChannels, given the way to measure one channel.
   int MeasureEnabled(int first, int last, double* means,

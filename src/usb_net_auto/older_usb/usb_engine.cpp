@@ -69,7 +69,7 @@ int dqUSBBoardCal::CalibrateStep(int index) {
                                            : PromptAllToCal();
   if (answer != ui::kOk) return kPromptDeclined;
 
-  SetInputMode(step);
+  if (const int error = SetInputMode(step)) return error;
   const int range = step.range;
   if (!step.gain()) {
     return step.differential() ? MeasureDIFFOffsets(range) : MeasureSEOffsets(range);
