@@ -35,6 +35,11 @@ struct StoredRecord {
   std::vector<unsigned> words = {};
   // What `bytes` hold with every code at mid-scale, or with the coefficients of a flawless input.
   std::vector<std::uint8_t> mid_scale = {};
+  // From the first byte of a word to its second, where the memory is read at every other byte.
+  unsigned word_stride = 1;
+  // Where the board applied a record elsewhere before it was calibrated: what `bytes` held there.
+  // Empty where that record lay at `bytes`.
+  std::vector<std::uint8_t> before = {};
 };
 
 // A record of consecutive 16-bit codes, low byte first, that begins at byte `first` and holds

@@ -1,5 +1,6 @@
 #include "sim/pcmcia/tessok_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "device_interface/converters.h"
@@ -94,6 +95,25 @@ double TessokCard::Limit(Section /*section*/) const { return 2 * kCountsPerStep;
 void TessokCard::PowerCycle() {
   outputs_ = {};
   trims_ = {};
+}
+
+std::vector<StoredRecord> TessokCard::StoredRecords(Section /*section*/) const {
+  constexpr std::uint8_t kMidScale = 0x80;
+  std::vector<StoredRecord> records;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    for (const int range : kRanges) {
+      const auto factor = static_cast<unsigned>(OffsetFactor(channel, range));
+      records.push_back({.channel = channel,
+                         .range = range,
+                         .bytes = {factor, factor + 1},
+                         .mid_scale = {kMidScale, kMidScale}});
+    }
+  }
+  return records;
+}
+
+void TessokCard::Restore(const std::vector<std::uint8_t>& bytes) {
+  std::copy_n(bytes.begin(), std::min(bytes.size(), factors_.size()), factors_.begin());
 }
 
 void TessokCard::LoadTrims(int channel) {

@@ -58,6 +58,11 @@ const NotApplicable kNotApplicable[] = {
      "one converter, whose corrections are by range"},
     {"(ZunketC.*|WilvetA.*|WilvetB.*) output", Spoiling::kInAnotherRange,
      "a correction for each output, of one range"},
+    {"PCMFendrilA.* input|PCMUlvaskA input|UlvaskE input", Spoiling::kChannelsSwapped,
+     "one set of factors serves every channel"},
+    {"PCMUlvaskA input|UlvaskE input", Spoiling::kInAnotherRange,
+     "one set of factors, of the one input range"},
+    {"PCMTessokB output", Spoiling::kBytesSwapped, "a byte for each trim"},
 };
 
 const char* WhyNotApplicable(const host::Procedure& procedure, Spoiling spoiling) {
@@ -125,7 +130,10 @@ class Spoiler {
   void LeaveAsBefore() {
     for (const sim::StoredRecord& record : records_) {
       Add(Describe(record), [&](Bytes& bytes) {
-        for (const unsigned place : record.bytes) bytes[place] = before_[place];
+        for (unsigned i = 0; i < record.bytes.size(); ++i) {
+          const unsigned place = record.bytes[i];
+          bytes[place] = record.before.empty() ? before_[place] : record.before.at(i);
+        }
       });
     }
   }
@@ -175,18 +183,21 @@ class Spoiler {
   // The word whose bytes differ most: where they are alike, swapping them changes little.
   void SwapBytes() {
     std::optional<std::pair<const sim::StoredRecord*, unsigned>> chosen;
-    const auto difference = [&](unsigned word) {
-      return std::abs(after_[word] - after_[word + 1]);
+    const auto difference = [&](const sim::StoredRecord& record, unsigned word) {
+      return std::abs(after_[word] - after_[word + record.word_stride]);
     };
     for (const sim::StoredRecord& record : records_) {
       for (const unsigned word : record.words) {
-        if (!chosen || difference(word) > difference(chosen->second)) chosen = {&record, word};
+        if (!chosen || difference(record, word) > difference(*chosen->first, chosen->second)) {
+          chosen = {&record, word};
+        }
       }
     }
     if (!chosen) return;
     const unsigned word = chosen->second;
+    const unsigned second = word + chosen->first->word_stride;
     Add(Describe(*chosen->first) + ", byte " + std::to_string(word),
-        [&](Bytes& bytes) { std::swap(bytes[word], bytes[word + 1]); });
+        [&](Bytes& bytes) { std::swap(bytes[word], bytes[second]); });
   }
 
   void SetMidScale() {
@@ -251,13 +262,13 @@ TEST_P(SpoiltCalibration, IsJudgedOutsideTheLimit) {
   RecordProperty("caught", summary.str());
 }
 
-// The PCMCIA cards' field calibrations keep their factors in tuples of attribute memory, which
-// they do not describe here.
+// The automatic procedures, and the software wizards that store factors.
 std::vector<const host::Procedure*> BoardsThatCalibrate() {
   std::vector<const host::Procedure*> procedures = test::AutomaticProcedures();
-  std::erase_if(procedures, [](const host::Procedure* procedure) {
-    return procedure->model.starts_with("PCM");
-  });
+  for (const char* wizard : {"PCMFendrilAw", "PCMUlvaskA", "UlvaskE"}) {
+    procedures.push_back(&test::ProcedureOf(wizard));
+  }
+  procedures.push_back(&test::ProcedureOf("PCMTessokB", sim::Section::kOutput));
   return procedures;
 }
 
