@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -70,7 +71,8 @@ FendrilCard::FendrilCard(FendrilCardModel model, std::uint32_t seed)
   for (double& offset : drift_in_offset) offset = random_.Error(4, 12);
   // The offsets after the drift lie apart by twice the limit, so that no range's record can pass
   // for another's.
-  const std::vector<double> offsets = random_.ErrorsApart(static_cast<int>(model_.ranges), 6, 42, 4);
+  const std::vector<double> offsets =
+      random_.ErrorsApart(static_cast<int>(model_.ranges), 6, 42, 4);
   for (std::size_t i = 0; i < model_.ranges; ++i) {
     errors_[kRanges[i].code] = {offsets[i] - drift_in_offset[i % kAmplifierGains],
                                 -random_.Uniform(0.002, 0.004)};
@@ -88,7 +90,9 @@ void FendrilCard::Program(unsigned end_offset) {
 
 CardTuple FendrilCard::FactorTuple() const {
   std::vector<std::uint8_t> data = {kFactoryFactors};
-  for (const auto& [range, error] : errors_) std::ranges::copy(RecordOf(range, error), back_inserter(data));
+  for (const auto& [range, error] : errors_) {
+    std::ranges::copy(RecordOf(range, error), std::back_inserter(data));
+  }
   return {kFunctionExtension, data};
 }
 
@@ -195,8 +199,8 @@ std::vector<unsigned> FendrilCard::CodePlaces(std::span<const unsigned> tuple, i
   return found;
 }
 
-// The codes of each range's record in the tuple that the card applies; the factory's is the one that
-// it applied before any field calibration. One record serves every channel, and its range byte
+// The codes of each range's record in the tuple that the card applies; the factory's is the one
+// that it applied before any field calibration. One record serves every channel, and its range byte
 // stays.
 std::vector<StoredRecord> FendrilCard::StoredRecords(Section /*section*/) const {
   const auto factory = memory.ExtensionPlaces(kFactoryFactors);

@@ -1,6 +1,7 @@
-// The judge itself, tried: after a passing run of each automatic procedure, the stored calibration
-// is spoilt at the board's memory in each way that a wrong store could spoil it, and after a power
-// cycle the board must be judged outside its limit, every time.
+// The judge itself, tried: after a passing run of each automatic procedure and of each wizard that
+// stores factors, the stored calibration is spoilt at the board's memory in each way that a wrong
+// store could spoil it, and after a power cycle the board must be judged outside its limit, every
+// time.
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +9,11 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <utility>
 
+#include "sim/pcmcia/fendril_card.h"
 #include "tests/support/runs.h"
 
 namespace {
@@ -260,6 +263,41 @@ TEST_P(SpoiltCalibration, IsJudgedOutsideTheLimit) {
     summary << NameOf(spoiling) << ": " << caught << "/" << tried << "; ";
   }
   RecordProperty("caught", summary.str());
+}
+
+// A card's records must lie where the card reads them: a spoiling that damaged the chain instead
+// would be caught for that alone. Some cards keep their field tuple in the first area, the others
+// behind a link in the second.
+TEST(SpoiltCardRecord, LiesWhereTheCardReadsIt) {
+  constexpr std::uint8_t kFieldFactors = 0x56;
+  constexpr unsigned kSecondArea = 0x400;
+  std::set<bool> areas;
+  for (const char* model :
+       {"PCMFendrilA", "PCMFendrilA-16bit", "PCMFendrilA-2range", "PCMFendrilAV", "PCMFendrilAw"}) {
+    for (const std::uint32_t seed : {1, 2, 3, 4, 5, 6}) {
+      SCOPED_TRACE(testing::Message() << model << ", seed " << seed);
+      const auto board = test::ReadyBoard(test::ProcedureOf(model), seed);
+      ASSERT_EQ(host::Calibrate(test::ProcedureOf(model), *board).verdict, host::Verdict::kPass);
+      const auto& card = dynamic_cast<const sim::FendrilCard&>(*board);
+      const auto tuples = sim::Extensions(card.memory.Chain().value(), kFieldFactors);
+      ASSERT_EQ(tuples.size(), 1U);
+      const std::span<const std::uint8_t> tuple = tuples.front();
+      const Records records = board->StoredRecords(sim::Section::kInput);
+      ASSERT_EQ(1 + 6 * records.size(), tuple.size());
+      const Bytes stored = board->Stored();
+      for (const sim::StoredRecord& record : records) {
+        Bytes codes;
+        for (const unsigned place : record.bytes) codes.push_back(stored.at(place));
+        Bytes applied;
+        for (auto rest = tuple.subspan(1); !rest.empty(); rest = rest.subspan(6)) {
+          if (rest[0] == record.range) applied.assign(rest.begin() + 1, rest.begin() + 6);
+        }
+        EXPECT_EQ(codes, applied) << Describe(record);
+        areas.insert(record.bytes.front() >= kSecondArea);
+      }
+    }
+  }
+  EXPECT_EQ(areas.size(), 2U);
 }
 
 // The automatic procedures, and the software wizards that store factors.
