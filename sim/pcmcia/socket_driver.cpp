@@ -52,6 +52,7 @@ std::vector<std::uint32_t> SocketDriver::Instances() const {
 }
 
 std::optional<std::string> SocketDriver::DevicePath(std::string_view interface_class, int index) {
+  if (call_fails_()) return std::nullopt;
   const std::vector<std::uint32_t> sockets = Instances();
   if (interface_class != kInterfaceClass || index >= std::ssize(sockets)) return std::nullopt;
   return InstancePath(sockets[index]);

@@ -30,7 +30,7 @@ class SocketDriver final : public sys::Drivers {
     std::optional<std::size_t> corrupted_byte = {};  // An offset at which a write flips a bit.
   };
 
-  // `call_fails` is asked once for each opening and each request.
+  // `call_fails` is asked once for each look-up of a path, each opening and each request.
   explicit SocketDriver(
       AttributeMemory& card, std::function<bool()> call_fails = [] { return false; });
 

@@ -81,6 +81,11 @@ const dqErrResult& UlvaskCard::AIn(int channel, int range, std::uint16_t* value)
   return Succeed();
 }
 
+const dqErrResult& UlvaskCard::GetConfig(int info_type, int device, int item, int* value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  return dqBoard::GetConfig(info_type, device, item, value);
+}
+
 std::uint16_t UlvaskCard::AISfwCalFactor(int index) {
   Succeed();
   return factors_.at(index);

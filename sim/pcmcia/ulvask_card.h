@@ -34,6 +34,7 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
   bool Inject(Fault fault) override;
 
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
+  const dqErrResult& GetConfig(int info_type, int device, int item, int* value) override;
   std::uint16_t AISfwCalFactor(int index) override;
   const dqErrResult& SetAISfwCalFactors(const long* factors, int count) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,12 +31,14 @@ struct Terminals {
   std::optional<int> loose_input = {};
 };
 
-// An input that keeps its mode, and counts how often it is told of new coefficients.
+// An input that keeps its mode, and counts how often it is told of new coefficients. Setting the
+// mode is a request to the device, which may not answer: then the mode stays as it was.
 struct ModalInput : dqAI {
   using dqAI::dqAI;
 
   unsigned GetSingleEnded() const override { return single_ended; }
   int SetSingleEnded(unsigned mode) override {
+    if (call_fails()) return dq::kErrNotResponding;
     single_ended = mode;
     return dq::kNoError;
   }
@@ -43,6 +46,7 @@ struct ModalInput : dqAI {
 
   unsigned single_ended = 1;
   int reloads = 0;
+  std::function<bool()> call_fails = [] { return false; };  // Asked once for each request.
 };
 
 // What the Hobrin, Ethernet and older USB devices share: a calibration source, and the true
@@ -73,6 +77,12 @@ class ChannelDevice : public Device<DeviceClass> {
   }
 
   ModalInput& input() const { return static_cast<ModalInput&>(*this->AI()); }
+  // Gives the device an input of its own kind.
+  void FitModalInput(unsigned bits, unsigned channels) {
+    this->template FitAI<ModalInput>(bits, channels).call_fails = [this] {
+      return this->CallFails();
+    };
+  }
 
   int firmware = 0x102;
   Terminals terminals;

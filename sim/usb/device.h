@@ -30,9 +30,10 @@ class Device : public DeviceCore, public DeviceClass {
     index = static_cast<long>(acquired) - 1;
     return Report(error);
   }
+  // The device library stops filling the buffer even where the device does not answer the stop.
   const dqErrResult& StopSubSystemBackground(int /*subsystem*/) override {
     StopScan();
-    return this->Succeed();
+    return Report(this->CallFails() ? dq::kErrNotResponding : dq::kNoError);
   }
 
   using DeviceClass::MemRead, DeviceClass::MemWrite;

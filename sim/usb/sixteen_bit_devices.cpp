@@ -26,7 +26,7 @@ int SerialOf(std::uint32_t seed) { return 41000 + seed % 1000; }
 
 template <class DeviceClass>
 void SixteenBitDevice<DeviceClass>::Manufacture(int channels, int references) {
-  this->template FitAI<ModalInput>(kBits, channels);
+  this->FitModalInput(kBits, channels);
   this->FitReferences(kReferenceAddress, std::span(kNominalVolts, references), 0.002);
   Random& random = this->random();
   // The offsets of each channel's ranges lie apart by twice the limit, so that no range's readings

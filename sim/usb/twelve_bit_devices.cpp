@@ -24,7 +24,7 @@ int SerialOf(std::uint32_t seed) { return 12000 + seed % 1000; }
 template <class DeviceClass>
 void TwelveBitDevice<DeviceClass>::Manufacture(int table_address, unsigned fitted) {
   table_address_ = table_address;
-  this->template FitAI<ModalInput>(kBits, kSingleEnded);
+  this->FitModalInput(kBits, kSingleEnded);
   this->terminals = {.inputs = {"1", "2", "4", "5", "7", "8", "10", "11"},
                      .grounds = {"3", "6", "9", "12", "15"},
                      .cal = "16"};
