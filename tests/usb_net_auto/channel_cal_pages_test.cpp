@@ -67,8 +67,8 @@ TEST(ChannelCalPage, WritesNoTimeAfterOneRefusedOrUnreadableCoefficient) {
   sim::OlderUsb sound = test::Usb117();
   RunInput(sound);
   // After the last coefficient write come 13 reads that check the tables, 6 writes and 6 reads of
-  // the time, and the 6 reads that show it.
-  for (const int from_end : {31, 30, 18}) {
+  // the time, the 6 reads that show it, and the input mode put back.
+  for (const int from_end : {32, 31, 19}) {
     SCOPED_TRACE(from_end);
     sim::OlderUsb device = test::Usb117();
     device.FailCall(sound.calls() - from_end);

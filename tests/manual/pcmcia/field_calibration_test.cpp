@@ -77,7 +77,7 @@ TEST(FieldCalibration, NeedsTheSocketAndAllOfTheFactorysData) {
       {"no driver", [](FendrilCard& c) { c.driver.faults.no_driver = true; }},
       {"no instance", [](FendrilCard& c) { c.driver.faults.no_instance = true; }},
       {"failed read", [](FendrilCard& c) { c.driver.faults.failing_read = 2; }},
-      {"no port address", [](FendrilCard& c) { c.FailCall(8); }},
+      {"no port address", [](FendrilCard& c) { c.FailCall(11); }},  // After the read.
       {"no factors", [&](FendrilCard& c) { factors(c)[0] = 0x54; }},
       {"no references", [&](FendrilCard& c) { references(c)[0] = 0x54; }},
       {"last record cut", [&](FendrilCard& c) { factors(c).pop_back(); }},
