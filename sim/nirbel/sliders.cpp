@@ -31,7 +31,12 @@ std::optional<Meter> ConnectMeter(const std::string& text) {
   return Meter{*meter == "Voltmeter" ? Unit::kVolts : Unit::kMilliamps, *plus, *minus};
 }
 
+// A message that comes up in the sheet's place is read and closed first.
 int MoveSlider(Technician& technician, int steps) {
+  if (technician.Look().type != ui::WindowView::Type::kSheet) {
+    technician.Click(ui::kOk);
+    return 0;
+  }
   const ui::ControlView slider = FirstOfKind(technician.Look(), ui::Kind::kTrackbar);
   if (std::abs(steps) > kMostKeyPresses) {
     technician.Do(ui::action::Drag{slider.id, slider.position + steps});
@@ -79,7 +84,11 @@ bool TrimEveryType(Technician& technician) {
 }  // namespace
 
 void TrimWithSliders(Technician& technician) {
-  technician.Click(TrimEveryType(technician) ? ui::kOk : ui::kCancel);
+  const auto sheet_on_top = [&] { return technician.Look().type == ui::WindowView::Type::kSheet; };
+  const bool trimmed = sheet_on_top() && TrimEveryType(technician);
+  // A message in the sheet's place is read and closed.
+  if (!sheet_on_top()) return AcceptEverything(technician);
+  technician.Click(trimmed ? ui::kOk : ui::kCancel);
 }
 
 }  // namespace sim
