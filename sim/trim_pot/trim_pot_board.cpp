@@ -130,7 +130,8 @@ double TrimPotBoard::WorstError(Section section) const {
 // The window that the page accepts, plus a step of the pot, plus the bias of the board's own
 // instructions. On a bar the window is the green band; on the temperature page, that of the Cal
 // lamp. On a meter it is the half count that the strictest page asks for, about a value that is
-// shown to 0.1 mV.
+// shown to 0.1 mV. The further ranges that a job's pages read are read by bars too, and no board
+// that has them carries a bias, so one limit serves every judged range.
 double TrimPotBoard::Limit(Section section) const {
   constexpr double kGreenBand = 2;
   constexpr double kCalLampDegrees = 0.0125;

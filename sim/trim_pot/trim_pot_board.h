@@ -31,6 +31,10 @@ class TrimPotBoard : public Board, public dqBoard {
   double Measure(Unit unit, const Pin& plus, const Pin& minus) override {
     return circuit_.Measure(unit, plus, minus);
   }
+  std::optional<Conversion> LastConversion() const override {
+    if (converter_.last() < 0) return std::nullopt;
+    return Conversion{converter_.last(), converter_.counts()};
+  }
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   bool Inject(Fault fault) override;

@@ -36,6 +36,12 @@ double DeviceCore::WorstError(Section /*section*/) const {
   return worst;
 }
 
+std::vector<StoredRecord> DeviceCore::StoredRecords(Section /*section*/) const {
+  std::vector<StoredRecord> records;
+  for (const auto& [where, flaw] : flaws_) records.push_back(RecordOf(where.first, where.second));
+  return records;
+}
+
 bool DeviceCore::Inject(Fault fault) {
   if (fault == Fault::kDeadConverter) {
     converter_.Kill();
@@ -61,6 +67,7 @@ std::optional<double> DeviceCore::LevelAt(int channel, int range) const {
 std::optional<std::uint16_t> DeviceCore::Convert(int channel, int range) {
   const std::optional<double> level = LevelAt(channel, range);
   if (!level) return std::nullopt;
+  ++conversions_;
   return converter_.Convert(*level);
 }
 
@@ -89,6 +96,7 @@ void DeviceCore::AdvanceScan() {
   const double due = std::chrono::duration<double>(Now() - scan_.start).count() * scan_.rate;
   const int count = std::min<double>(due, std::min(end, scan_faults.stalls_after.value_or(end)));
 
+  conversions_ += std::max(count - scan_.count, 0);
   std::uint16_t* const samples = scan_.buffer.data();
   for (int& i = scan_.count; i < count;) {
     if (i <= kNoisePeriod) {

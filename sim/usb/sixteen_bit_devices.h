@@ -28,6 +28,7 @@ class SixteenBitDevice : public ChannelDevice<DeviceClass> {
   double Corrected(int input, int range, double raw) const override;
   // How far a stored reading may be from the true one, in counts.
   virtual double ReadingUncertainty() const;
+  StoredRecord RecordOf(int input, int range) const override;
 
  private:
   int PairAddress(int channel, int range) const;
@@ -63,6 +64,9 @@ class LudremA : public SixteenBitDevice<voxNetBoard> {
             std::uint16_t& value, int time_out) override;
 
   int queries = 0;
+  // How long an answer takes on the virtual clock. One that comes after the query's time-out is
+  // lost: the query returns when the time-out has run out.
+  int answer_ms = 2;
   // Sees each query's channel and number, counted from 1. True loses the answer.
   std::function<bool(int channel, int query)> loses_answer;
 

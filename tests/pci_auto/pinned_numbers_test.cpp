@@ -1,0 +1,301 @@
+// Numbers that a calibrated board does not show: how many conversions a reading averages, how long
+// the engine waits before it, and how close a recheck must come. Each is watched from the board's
+// side of the ports and on the virtual clock.
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "pci_auto/glumar/glumar_a.h"
+#include "pci_auto/glumar/glumar_b.h"
+#include "pci_auto/glumar/glumar_cw.h"
+#include "pci_auto/glumar_g/glumar_g_engine.h"
+#include "pci_auto/morvek/morvek_models.h"
+#include "platform/system/clock.h"
+#include "platform/tov_node/log_capture.h"
+#include "sim/glumar/glumar_board.h"
+#include "sim/glumar_g/glumar_g_board.h"
+#include "sim/morvek/morvek_board.h"
+#include "tests/pci_auto/paced_rig.h"
+#include "tests/support/runs.h"
+
+namespace {
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+// A Glumar board that notes when each conversion starts. Conversions that start within a
+// millisecond of one another belong to one reading.
+class TimedBoard : public sim::GlumarBoard {
+ public:
+  struct Reading {
+    int conversions;
+    double quiet_ms;  // Since the last conversion before it.
+  };
+
+  using GlumarBoard::GlumarBoard;
+
+  void Out16(std::uint32_t port, std::uint16_t value) override {
+    if (port == BaseAddr(2)) Note(sys::Use<sys::Clock>().Elapsed());
+    GlumarBoard::Out16(port, value);
+  }
+
+  std::vector<Reading> readings;
+
+ private:
+  void Note(std::chrono::nanoseconds now) {
+    const double quiet = Ms(now - last_).count();
+    if (readings.empty() || quiet > 1) {
+      readings.push_back({0, quiet});
+    }
+    ++readings.back().conversions;
+    last_ = now;
+  }
+
+  std::chrono::nanoseconds last_{0};
+};
+
+template <class Engine>
+struct Rig {
+  explicit Rig(const sim::GlumarModel& model) : board(model, /*seed=*/1) {}
+
+  sys::VirtualClock clock;
+  sys::Installed<sys::Clock> virtual_time{clock};
+  TimedBoard board;
+  sys::Installed<sys::Ports> plugged_in{board};
+  std::ostringstream log;
+  tov_node::LogCapture capture{log};
+  dqWCalPCIAddressHelper addresses{{board.BaseAddr(0), board.BaseAddr(1), board.BaseAddr(2),
+                                    board.BaseAddr(3), board.BaseAddr(4)}};
+  Engine engine{&board, &addresses, DQDelay::Instance()};
+};
+
+// Readings by their size, each with the shortest quiet time before one of them.
+std::map<int, double> Kinds(const std::vector<TimedBoard::Reading>& readings) {
+  std::map<int, double> kinds;
+  for (const auto& [conversions, quiet_ms] : readings) {
+    const auto [kind, added] = kinds.emplace(conversions, quiet_ms);
+    if (!added) kind->second = std::min(kind->second, quiet_ms);
+  }
+  return kinds;
+}
+
+TEST(PinnedNumbers, GlumarInputReadingsAverageTheirConversionsAfter120Ms) {
+  const auto kinds = [](auto&& rig) {
+    EXPECT_EQ(rig.engine.CalibrateAllAD(), 0);
+    return Kinds(rig.board.readings);
+  };
+  EXPECT_THAT(kinds(Rig<dqGlumarBBoard>(sim::GlumarB())),
+              testing::ElementsAre(testing::Pair(50, testing::DoubleNear(120, 0.5))));
+  EXPECT_THAT(kinds(Rig<dqGlumarCwBoard>(sim::GlumarCw())),
+              testing::ElementsAre(testing::Pair(100, testing::DoubleNear(120, 0.5))));
+}
+
+// Its most sensitive unipolar range is trimmed against histograms of 500 quick single conversions,
+// each 2.5 ms after the last, and every regular reading from then on waits 8 ms instead of 120.
+TEST(PinnedNumbers, AGlumarAHistogramCountsItsQuickReadingsAndShortensEveryLaterWait) {
+  Rig<dqGlumarABoard> rig(sim::GlumarA());
+  EXPECT_EQ(rig.engine.CalibrateAllAD(), 0);
+  const std::vector<TimedBoard::Reading>& readings = rig.board.readings;
+  const auto quick = [](const TimedBoard::Reading& reading) {
+    return reading.conversions == 1 && reading.quiet_ms < 3;
+  };
+  int histograms = 0;
+  bool shortened = false;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const auto& [conversions, quiet_ms] = readings[i];
+    if (quick(readings[i])) {
+      EXPECT_NEAR(quiet_ms, 2.5, 0.05);
+      continue;
+    }
+    if (conversions == 1) {  // A histogram's first reading, which lets the converter settle.
+      shortened = true;
+      ++histograms;
+      std::size_t end = i + 1;
+      while (end < readings.size() && quick(readings[end])) ++end;
+      EXPECT_EQ(end - i - 1, 500) << "histogram " << histograms;
+    } else {
+      EXPECT_EQ(conversions, 50) << "reading " << i;
+    }
+    EXPECT_GE(quiet_ms, shortened ? 8 : 120) << "reading " << i;
+    if (shortened) {
+      EXPECT_LT(quiet_ms, 20) << "reading " << i;
+    }
+  }
+  EXPECT_GT(histograms, 2);
+}
+
+// A board whose zero moves once its first reference has been switched onto the input, as a warm
+// component would move it. It moves on every bipolar range, so only the first range's offset,
+// already trimmed, is left wrong by it.
+class WarmingBoard : public TimedBoard {
+ public:
+  WarmingBoard(const sim::GlumarModel& model, double counts)
+      : TimedBoard(model, /*seed=*/1), counts_(counts) {}
+
+  void Out16(std::uint32_t port, std::uint16_t value) override {
+    if (port == BaseAddr(2) && !warm_ && trims().source().value_or(0) != 0) {
+      warm_ = true;
+      for (unsigned range = 0; range < 4; ++range) input_errors(range, false).offset += counts_;
+    }
+    TimedBoard::Out16(port, value);
+  }
+
+ private:
+  double counts_;
+  bool warm_ = false;
+};
+
+struct Warmed {
+  double worst_error;
+  double limit;
+  int gain_searches;
+};
+
+// How a run ends on a board whose zero moves by `counts`.
+template <class Engine>
+Warmed CalibrateWhileWarming(const sim::GlumarModel& model, double counts, const char* search) {
+  WarmingBoard board(model, counts);
+  sys::VirtualClock clock;
+  const sys::Installed<sys::Clock> virtual_time{clock};
+  const sys::Installed<sys::Ports> plugged_in{board};
+  std::ostringstream log;
+  const tov_node::LogCapture capture{log};
+  dqWCalPCIAddressHelper addresses{{board.BaseAddr(0), board.BaseAddr(1), board.BaseAddr(2),
+                                    board.BaseAddr(3), board.BaseAddr(4)}};
+  Engine engine{&board, &addresses, DQDelay::Instance()};
+  EXPECT_EQ(engine.CalibrateAllAD(), 0);
+  const std::string text = log.str();
+  int searches = 0;
+  for (auto at = text.find(search); at != std::string::npos; at = text.find(search, at + 1)) {
+    ++searches;
+  }
+  return {board.WorstError(sim::Section::kInput), board.Limit(sim::Section::kInput), searches};
+}
+
+// After its gain search a bipolar range reads ground once more, and is searched again unless it
+// reads within half a count of its zero.
+TEST(PinnedNumbers, AGlumarZeroThatMovesDuringTheGainSearchIsTrimmedAgain) {
+  const std::pair<double, int> cases[] = {{0, 4}, {0.2, 4}, {-0.2, 4}, {1.4, 5}, {-1.4, 5}};
+  for (const auto& [counts, searches] : cases) {
+    SCOPED_TRACE(testing::Message() << "zero moved by " << counts);
+    const Warmed b =
+        CalibrateWhileWarming<dqGlumarBBoard>(sim::GlumarB(), counts, "Checking the offset...");
+    EXPECT_EQ(b.gain_searches, searches);
+    EXPECT_LE(b.worst_error, b.limit);
+    const Warmed cw =
+        CalibrateWhileWarming<dqGlumarCwBoard>(sim::GlumarCw(), counts, "Initial gainCode = ");
+    EXPECT_EQ(cw.gain_searches, searches);
+    EXPECT_LE(cw.worst_error, cw.limit);
+  }
+}
+
+// A Jovark range's offset and gain are searched in turn, several times over: each moves the other
+// a little.
+TEST(PinnedNumbers, JovarkSearchesRunInTheirPasses) {
+  test::PacedRig jovark_a("JovarkA");
+  EXPECT_EQ(jovark_a.InputStep(0), 0);
+  EXPECT_EQ(jovark_a.TimesLogged("dqCalJovarkA::CalBipolarADOffset"), 3);
+  EXPECT_EQ(jovark_a.TimesLogged("dqCalJovarkA::CalBipolarADGain"), 3);
+  test::PacedRig jovark_ke("JovarkKe");
+  EXPECT_EQ(jovark_ke.InputStep(1), 0);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalBipADFineOffset"), 3);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalBipADFineGain"), 3);
+  // Its unipolar coarse searches run in two passes, and its fine ones in four.
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalUniADCoarseOffset"), 2);
+  EXPECT_EQ(jovark_ke.TimesLogged("dqCalJovarkKe::CalUniADFineOffset"), 4);
+}
+
+// A GlumarG scan whose busy bit never clears is polled 100 times for each sample it should hold,
+// 10 microseconds apart, and then read as it is.
+TEST(PinnedNumbers, AGlumarGScanThatStaysBusyIsGivenAMillisecondForEachTenSamples) {
+  sim::GlumarGBoard board("GlumarG", 124, 1);
+  test::Drive(board, [&](const dqComponentNode&) {
+    dqWCalPCIAddressHelper addresses(
+        {board.BaseAddr(0), board.BaseAddr(1), board.BaseAddr(2), board.BaseAddr(3)});
+    dqCalGlumarGn engine(&board, &addresses, DQDelay::Instance());
+    engine.DoADChannelCal(2, 0);
+    const auto reading_ms = [&](unsigned samples) {
+      const auto start = sys::Use<sys::Clock>().Elapsed();
+      engine.ReadADC(samples);
+      return Ms(sys::Use<sys::Clock>().Elapsed() - start).count();
+    };
+    board.Inject(sim::Fault::kStuckBusy);
+    // Besides the polls, programming the scan and reading its 125 pairs take 15.1 ms.
+    EXPECT_NEAR(reading_ms(250), 15.1 + 250 * 100 * 0.01, 0.01);
+    EXPECT_NEAR(reading_ms(20) - reading_ms(10), 10 * 100 * 0.01 + 5 * 0.02, 0.01);
+  });
+}
+
+// A Vemrin or Jovark acquisition whose DAQ_ACTIVE bit stays set is polled 100 times for each of
+// its samples, 100 microseconds apart, and then read as it is.
+TEST(PinnedNumbers, APacedAcquisitionThatStaysActiveIsGivenTenMillisecondsASample) {
+  const auto reading_ms = [](const char* model, bool stuck, unsigned samples) {
+    test::PacedRig rig(model);
+    if (stuck) rig.Inject(sim::Fault::kStuckBusy);
+    double ms = 0;
+    rig.WithEngine([&](dqPCIBoardCal& engine) {
+      const auto start = sys::Use<sys::Clock>().Elapsed();
+      engine.ReadADC(samples);
+      ms = Ms(sys::Use<sys::Clock>().Elapsed() - start).count();
+    });
+    return ms;
+  };
+  const struct {
+    const char* model;
+    unsigned asked;
+    unsigned acquired;
+  } cases[] = {{"VemrinG", 1000, 1000}, {"VemrinG", 10000, 8192}, {"JovarkKe", 1, 2000}};
+  for (const auto& [model, asked, acquired] : cases) {
+    SCOPED_TRACE(testing::Message() << model << ", " << asked << " samples");
+    EXPECT_NEAR(reading_ms(model, true, asked) - reading_ms(model, false, asked),
+                acquired * 100 * 0.1, 1);
+  }
+}
+
+// A Morvek output whose comparator toggles around code 127, so that the search ends in a scan of
+// the codes around it: each is given 100 ms to settle before its status is read twice, 10 ms apart.
+TEST(PinnedNumbers, AMorvekScanGivesEachCodeATenthOfASecond) {
+  class TogglingBoard : public sim::MorvekBoard {
+   public:
+    TogglingBoard() : MorvekBoard(sim::kMorvekModels[0], 1) {}
+
+   private:
+    std::uint16_t In16(std::uint32_t /*port*/) override {
+      const std::map<unsigned, std::uint16_t> weights = {
+          {125, 1}, {126, 2}, {127, 4}, {128, 2}, {129, 1}};
+      const auto found = weights.find(trim(0, 2));
+      return found != weights.end() ? found->second : 0x40;
+    }
+  } board;
+  test::Drive(board, [&](const dqComponentNode&) {
+    dqWCalPCIAddressHelper addresses({0, 0, board.BaseAddr(2)});
+    dqCalMorvekBn engine(&board, &addresses, DQDelay::Instance());
+    const auto start = sys::Use<sys::Clock>().Elapsed();
+    EXPECT_EQ(engine.CalibrateDAC(1, 1, true, 2), 127);
+    // 140 ms before the search, whose first status already toggles; four codes scanned; 100 ms
+    // after the centroid is written; and the serial frames of the trim writes.
+    constexpr double kSerialFramesMs = 7.15;
+    EXPECT_NEAR(Ms(sys::Use<sys::Clock>().Elapsed() - start).count(),
+                140 + 10 + 4 * (100 + 10) + 100 + kSerialFramesMs, 0.1);
+  });
+}
+
+// From revision 2 a Vemrin stores its input trims as 12-bit words, of which only 0x080 to 0xF80
+// are taken as they stand; the others read as mid-scale.
+TEST(PinnedNumbers, AVemrinTrusts12BitTrimWordsFrom0x080To0xF80) {
+  test::PacedRig rig("VemrinC");
+  rig.SetRevision(2);
+  const std::vector<std::uint16_t> stored = {0x0F81, 0x0F80, 0x0080, 0x007F};
+  for (unsigned i = 0; i < stored.size(); ++i) rig.eeprom().SetWord(80 + i, stored[i]);
+  rig.WithEngine([&](dqPCIBoardCal& engine) {
+    engine.ReadADCCoefficients();
+    engine.StoreADCCoefficients();
+  });
+  EXPECT_THAT(rig.Eeprom(80, 83), testing::ElementsAre(0x0800, 0x0F80, 0x0080, 0x0800));
+}
+
+}  // namespace
