@@ -69,8 +69,8 @@ TEST_P(FailedCall, IsShownAndNeverEndsInASilentSuccessOnAWrongBoard) {
     if (report.outcome == host::Outcome::kCompleted && shown) {
       EXPECT_TRUE(ShownAfterOk(report.transcript)) << "a sheet that went on after a failure";
     }
-    if (report.outcome != host::Outcome::kCompleted) {
-      EXPECT_EQ(board->Stored(), stored);
+    if (report.outcome != host::Outcome::kCompleted || shown) {
+      EXPECT_EQ(board->Stored(), stored) << "a failed run that kept its trims";
     }
   }
 }

@@ -86,9 +86,9 @@ void dqNirbelChanPage::ReadSelected() {
   if (valid && !all) restore_value_ = *code;
 }
 
-void dqNirbelChanPage::WriteOutputs() {
-  DriveOutputs(std::max(channel_, 0), range_ == kNone ? NirbelOutputs::kVoltageRange : range_,
-               restore_value_);
+bool dqNirbelChanPage::WriteOutputs() {
+  return DriveOutputs(std::max(channel_, 0),
+                      range_ == kNone ? NirbelOutputs::kVoltageRange : range_, restore_value_);
 }
 
 void dqNirbelChanPage::FillChannelList(int first, int count) {
@@ -137,12 +137,13 @@ std::string dqNirbelChanPage::PinText(unsigned signal) const {
   return sys::Format("%s (pin#%d).", connector.FindPinName(pin), pin);
 }
 
+// Should the outputs or the closing pulse fail, the trims set for them are in doubt, and the board
+// gets back what it held, even after OK.
 void dqNirbelChanPage::EndCalibration() {
   WhileClosing(true);
-  WriteOutputs();
-  for (const std::uint16_t word : kClosingPulse) {
-    if (!WriteRegister(kControl, word)) break;
-  }
+  bool ended = WriteOutputs();
+  for (const std::uint16_t word : kClosingPulse) ended = ended && WriteRegister(kControl, word);
+  if (!ended && Sheet() != nullptr) sheet().PutBackTrims();
 }
 
 bool dqNirbelQChanPage::OnInitDialog() {

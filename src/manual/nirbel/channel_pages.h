@@ -30,7 +30,7 @@ class dqNirbelChanPage : public dqNirbelPropertyPage {
   static constexpr std::uint16_t kMidScale = 0x8000;
 
   void ReadSelected();
-  void WriteOutputs();
+  bool WriteOutputs();
   void FillChannelList(int first, int count);
   void SelectChannel(int channel);
   // SelectChannel, for when the previous output has its code back already.

@@ -13,6 +13,10 @@ void dqNirbelCalPropertySheet::ReadTrimValues() const {
   for (int i = 0; i < PageCount(); ++i) static_cast<dqNirbelPropertyPage&>(Page(i)).ReadTrimValue();
 }
 
+void dqNirbelCalPropertySheet::PutBackTrims() const {
+  for (int i = 0; i < PageCount(); ++i) static_cast<dqNirbelPropertyPage&>(Page(i)).PutBack();
+}
+
 dqNirbelPropertyPage::dqNirbelPropertyPage(const dqComponentNode* node, int template_id,
                                            NirbelOutputs outputs)
     : ui::PropertyPage(resources::Template(template_id)),

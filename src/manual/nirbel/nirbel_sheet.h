@@ -32,6 +32,8 @@ class dqNirbelCalPropertySheet : public ui::PropertySheet {
 
   // Has every page read its trim, shown or not. All pages must be Nirbel pages.
   void ReadTrimValues() const;
+  // Has every page put back the trims that it moved.
+  void PutBackTrims() const;
 
   int channel = 0;
   int range = NirbelOutputs::kVoltageRange;
@@ -48,6 +50,8 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
 
   virtual void ReadTrimValue();
   virtual void SetTarget(int range) = 0;
+  // Writes each trim that the page has moved as it was first read.
+  virtual void PutBack() {}
 
   // The device library's message for an access that failed before the sheet ran, or nothing.
   const std::string& unreported() const { return unreported_; }

@@ -64,7 +64,9 @@ bool NirbelSliderPage::OnSetActive() {
   return dqNirbelPropertyPage::OnSetActive();
 }
 
-void NirbelSliderPage::OnCancel() {
+void NirbelSliderPage::OnCancel() { PutBack(); }
+
+void NirbelSliderPage::PutBack() {
   WhileClosing(true);
   for (const auto& [command, value] : first_read_) {
     if (moved_.contains(command)) WriteTrim(command, value);

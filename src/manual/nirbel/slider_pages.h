@@ -26,6 +26,7 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
   void ReadTrimValue() override;
   void SetTarget(int range) override;
+  void PutBack() override;
 
  protected:
   bool OnInitDialog() override;
