@@ -9,6 +9,7 @@
 
 #include "framework/updaters.h"
 #include "host/session.h"
+#include "host/station.h"
 #include "platform/system/text.h"
 #include "platform/tov_node/log_capture.h"
 
@@ -121,26 +122,36 @@ void Register(const std::string& path) {
   [[maybe_unused]] const Updater registration(path);
 }
 
-int RunProcedure(const Request& request, std::ofstream& trace, std::ostream& output) {
-  std::optional<tov_node::LogCapture> capture;
-  if (trace.is_open()) capture.emplace(trace);
-
-  const Procedure& procedure = *request.procedure;
-  const auto board = procedure.make_board(request.seed);
-  SessionOptions options{.attended = !request.unattended, .narration = &output};
-  if (!Prepare(procedure, *board, options)) return kNotPassed;
-
+int RunPrepared(const Request& request, const Procedure& procedure, sim::Board& board,
+                SessionOptions& options, std::ostream& output) {
   Register<dqADCUpdater>(request.adc_file);
   Register<dqDACUpdater>(request.dac_file);
   Register<dqVRefUpdater>(request.vref_file);
   options.screenshot_folder = request.screenshots;
-  const Report report = Calibrate(procedure, *board, options);
+  const Report report = Calibrate(procedure, board, options);
   for (const std::string& text : report.transcript.Clipped()) {
     output << "This text did not fit its control: " << text << '\n';
   }
   if (report.endless) output << "The run did not end by itself.\n";
   output << Summary(procedure, report) << '\n';
   return report.verdict == Verdict::kPass ? kPassed : kNotPassed;
+}
+
+int RunProcedure(const Request& request, std::ofstream& trace, std::ostream& output) {
+  std::optional<tov_node::LogCapture> capture;
+  if (trace.is_open()) capture.emplace(trace);
+
+  const Procedure& procedure = *request.procedure;
+  const auto board = procedure.make_board(request.seed);
+  std::optional<Station> station;
+  if (!request.unattended) station.emplace(*board);
+  SessionOptions options{.station = station ? &*station : nullptr, .narration = &output};
+  const int status = Prepare(procedure, *board, options)
+                         ? RunPrepared(request, procedure, *board, options, output)
+                         : kNotPassed;
+  output.flush();
+  if (station) station->ShowResult();  // What was printed last.
+  return status;
 }
 
 void List(std::ostream& output) {

@@ -2,15 +2,13 @@
 
 #include <chrono>
 
-#include "host/bench_window.h"
 #include "host/recorder.h"
+#include "host/station.h"
 #include "platform/system/clock.h"
 #include "platform/system/text.h"
 
 namespace host {
 namespace {
-
-constexpr char kApplicationTitle[] = "tovcal";
 
 double TimeCall(sim::Board& board, const LibraryCall& call) {
   sys::Clock& clock = sys::Use<sys::Clock>();
@@ -19,13 +17,18 @@ double TimeCall(sim::Board& board, const LibraryCall& call) {
   return std::chrono::duration<double>(clock.Elapsed() - start).count();
 }
 
-Session RunAttended(sim::Board& board, const LibraryCall& call, Recorder& recorder) {
-  const ui::Desktop desktop(ui::Desktop::Screen::kDisplay, kApplicationTitle, nullptr, &recorder);
+Session RunAttended(sim::Board& board, const LibraryCall& call, Recorder& recorder,
+                    Station& station) {
   board.node().ShowCalibrationDialogs(true);  // A person wants to read each step and the result.
-  BenchWindow bench(board);
-  bench.ShowBeside();
-  const double seconds = TimeCall(board, call);
+  double seconds = 0;
+  station.Attend(recorder, [&] { seconds = TimeCall(board, call); });
   return {recorder.transcript(), seconds};
+}
+
+const char* UnitsOf(const Procedure& procedure) {
+  const bool temperature = procedure.section == sim::Section::kTemperature ||
+                           procedure.section == sim::Section::kTemperatureVoltage;
+  return temperature ? "degrees" : "counts";
 }
 
 Verdict Judge(const Report& report) {
@@ -40,7 +43,7 @@ Verdict Judge(const Report& report) {
 Session RunSession(sim::Board& board, const LibraryCall& call, const sim::Routine& routine,
                    const SessionOptions& options) {
   Recorder recorder(options.narration, options.screenshot_folder);
-  if (options.attended) return RunAttended(board, call, recorder);
+  if (options.station != nullptr) return RunAttended(board, call, recorder, *options.station);
 
   static sys::VirtualClock clock;  // One for all sessions, so that a board's time never runs back.
   const sys::Installed<sys::Clock> virtual_time(clock);
@@ -61,6 +64,9 @@ Report Calibrate(const Procedure& procedure, sim::Board& board, const SessionOpt
   report.error_after = board.WorstError(procedure.section);
   report.limit = board.Limit(procedure.section);
   report.verdict = Judge(report);
+  if (options.station != nullptr) {
+    options.station->Record(Summary(procedure, report), Details(procedure, report));
+  }
   return report;
 }
 
@@ -74,12 +80,17 @@ bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions
 
 std::string Summary(const Procedure& procedure, const Report& report) {
   constexpr const char* kVerdicts[] = {"PASS", "FAIL", "CANCELLED"};
-  const bool temperature = procedure.section == sim::Section::kTemperature ||
-                           procedure.section == sim::Section::kTemperatureVoltage;
   return sys::Format("%s: %s, worst error %.2f -> %.2f %s, %.1f s of board time",
                      procedure.Name().c_str(), kVerdicts[static_cast<int>(report.verdict)],
-                     report.error_before, report.error_after, temperature ? "degrees" : "counts",
+                     report.error_before, report.error_after, UnitsOf(procedure),
                      report.board_seconds);
+}
+
+std::string Details(const Procedure& procedure, const Report& report) {
+  std::string details = sys::Format("The limit is %.2f %s.", report.limit, UnitsOf(procedure));
+  if (!report.transcript.Clipped().empty()) details += " A text did not fit its control.";
+  if (report.endless) details += " The run did not end by itself.";
+  return details;
 }
 
 }  // namespace host

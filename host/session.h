@@ -7,9 +7,12 @@
 
 namespace host {
 
+class Station;
+
 struct SessionOptions {
-  // A person works at the display, in real time. Otherwise the technician does, on a virtual clock.
-  bool attended = false;
+  // Where a person works at the display, in real time. Without one the technician does, on a
+  // virtual clock.
+  Station* station = nullptr;
   std::ostream* narration = nullptr;
   std::string screenshot_folder = {};
   // For tests: what the technician does before the usual routine, and who interferes with it.
@@ -48,5 +51,8 @@ bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions
 
 // "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"
 std::string Summary(const Procedure& procedure, const Report& report);
+// What else the verdict rests on: "The limit is 0.55 counts.", and why it failed where the board's
+// error does not tell.
+std::string Details(const Procedure& procedure, const Report& report);
 
 }  // namespace host

@@ -34,6 +34,7 @@ std::set<std::string> Transcript::Clipped() const {
     for (const ui::ControlView& control : entry.window.controls) {
       if (control.visible && control.clipped) texts.insert(control.text);
     }
+    for (const int tab : entry.window.clipped_tabs) texts.insert(entry.window.tabs.at(tab));
   }
   return texts;
 }

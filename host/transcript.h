@@ -23,7 +23,7 @@ struct Transcript {
   std::vector<std::string> Messages() const;
   // How the last window of this type ended, if there was one.
   std::optional<int> Result(ui::WindowView::Type type) const;
-  // The texts that did not fit their controls.
+  // The texts that did not fit their controls, and those of tabs that were not wholly in view.
   std::set<std::string> Clipped() const;
 
   std::vector<Entry> entries;

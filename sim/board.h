@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/tov_node/node.h"
@@ -20,7 +21,41 @@ enum class Fault {
   kErasedReferences,  // The stored reference values read as all ones.
   kWriteProtected,    // The calibration memory keeps what it holds.
   kLooseWire,         // A wire that the technician connects makes no contact.
+  kRisingGain,        // A range reads high towards its ends, where the others read low.
 };
+
+// Where one range of one channel keeps its calibration in the board's memory, by the places of its
+// bytes in `Board::Stored()`. Records that share a byte share that code.
+struct StoredRecord {
+  int channel;  // Or output. 0 where there is one.
+  int range;    // As the board numbers its ranges; -1 where one record serves them all.
+  std::vector<unsigned> bytes = {};
+  // The first byte of each 16-bit word that holds a code, or the sign and exponent of a number.
+  // None where the memory is of bytes.
+  std::vector<unsigned> words = {};
+  // What `bytes` hold with every code at mid-scale, or with the coefficients of a flawless input.
+  std::vector<std::uint8_t> mid_scale = {};
+  // From the first byte of a word to its second, where the memory is read at every other byte.
+  unsigned word_stride = 1;
+  // Where the board applied a record elsewhere before it was calibrated: what `bytes` held there.
+  // Empty where that record lay at `bytes`.
+  std::vector<std::uint8_t> before = {};
+};
+
+// A record of consecutive 16-bit codes, low byte first, that begins at byte `first` and holds
+// `mid_scale` with every code at mid-scale.
+inline StoredRecord StoredWords(int channel, int range, unsigned first,
+                                const std::vector<std::uint16_t>& mid_scale) {
+  StoredRecord record{.channel = channel, .range = range};
+  for (const std::uint16_t word : mid_scale) {
+    record.words.push_back(first);
+    for (const int shift : {0, 8}) {
+      record.bytes.push_back(first++);
+      record.mid_scale.push_back(static_cast<std::uint8_t>(word >> shift));
+    }
+  }
+  return record;
+}
 
 // A simulated board, as the host, the technician and the judge see it. The library sees only its
 // node and what lies behind that.
@@ -43,6 +78,14 @@ class Board {
   virtual int TurnPot(unsigned /*index*/, int /*steps*/) { return 0; }
   // What a meter between two pins shows.
   virtual double Measure(Unit /*unit*/, const Pin& /*plus*/, const Pin& /*minus*/) { return 0; }
+  // The code of the latest conversion of the converter that the pots are trimmed by, as a probe on
+  // its outputs shows it, and how many codes it has. Nothing where there is none, or before it has
+  // converted.
+  struct Conversion {
+    int code;
+    int codes;
+  };
+  virtual std::optional<Conversion> LastConversion() const { return std::nullopt; }
 
   // For the judge.
 
@@ -54,6 +97,11 @@ class Board {
   virtual void PowerCycle() {}
   // The contents of the calibration memory.
   virtual std::vector<std::uint8_t> Stored() const { return {}; }
+  // Where each range of each channel that the section calibrates lies in `Stored()`.
+  virtual std::vector<StoredRecord> StoredRecords(Section /*section*/) const { return {}; }
+  // Writes the calibration memory as `Stored()` gave it, as a programmer on the bench would. What
+  // is on the chips stays until the next power cycle.
+  virtual void Restore(const std::vector<std::uint8_t>& /*bytes*/) {}
 
   // For tests.
 

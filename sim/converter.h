@@ -33,10 +33,12 @@ class Converter {
   }
 
   std::uint16_t Convert(double level) {
-    if (dead_) return 0;
+    if (dead_) return last_ = 0;
     const double dithered = level + noise_.Uniform(-dither_, dither_);
-    return static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    return last_ = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
   }
+  // The code of the latest conversion, or -1 before the first.
+  int last() const { return last_; }
 
   void SetDither(double counts) { dither_ = counts; }
   // From now on every conversion gives 0.
@@ -47,6 +49,7 @@ class Converter {
   Random noise_;
   double dither_ = 0.5;
   bool dead_ = false;
+  int last_ = -1;
 };
 
 }  // namespace sim

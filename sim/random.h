@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -25,6 +29,24 @@ class Random {
   double Error(double least, double most) {
     const double size = Uniform(least, most);
     return (Next() & 1) != 0 ? size : -size;
+  }
+
+  // Errors of either sign whose sizes lie between the two bounds, each at least `gap` from every
+  // other, so that the codes that take out one cannot pass for those of another. Each has a slot
+  // of its own, drawn in a random order, and a place within it.
+  std::vector<double> ErrorsApart(int count, double least, double most, double gap) {
+    const double width = most - least;
+    const double slot = 2 * width / count;
+    if (slot < gap) throw std::logic_error("errors too many to lie apart");
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = count - 1; i > 0; --i) std::swap(order[i], order[Next() % (i + 1)]);
+    std::vector<double> errors;
+    for (const int place : order) {
+      const double at = place * slot + Uniform(0, slot - gap);
+      errors.push_back(at < width ? at - most : least + at - width);
+    }
+    return errors;
   }
 
  private:

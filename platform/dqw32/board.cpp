@@ -112,17 +112,16 @@ std::uint32_t dqBoard::Rindw(std::uint32_t address) { return PortsFor(*this).In3
 
 std::uint16_t dqBoard::AISfwCalFactor(int) { return Unsupported(0); }
 std::uint16_t dqBoard::AOSfwCalFactor(int) { return Unsupported(0); }
-const dqErrResult& dqBoard::SetAISfwCalFactors(const std::int32_t*, int) { return Unsupported(); }
-const dqErrResult& dqBoard::SetAOSfwCalFactors(const std::int32_t*, int) { return Unsupported(); }
+const dqErrResult& dqBoard::SetAISfwCalFactors(const long*, int) { return Unsupported(); }
+const dqErrResult& dqBoard::SetAOSfwCalFactors(const long*, int) { return Unsupported(); }
 const dqErrResult& dqBoard::SetCompAIData(int) { return Unsupported(); }
 const dqErrResult& dqBoard::UpdateAICalFactors() { return Unsupported(); }
 
-const dqErrResult& dqBoard::AInScan(int, int, std::int32_t, std::int32_t*, int, std::uint16_t*,
-                                    int) {
+const dqErrResult& dqBoard::AInScan(int, int, long, long*, int, std::uint16_t*, int) {
   return Unsupported();
 }
 
-const dqErrResult& dqBoard::GetSubSystemStatus(int, int&, std::uint32_t&, std::int32_t&) {
+const dqErrResult& dqBoard::GetSubSystemStatus(int, int&, unsigned long&, long&) {
   return Unsupported();
 }
 

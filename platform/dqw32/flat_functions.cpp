@@ -28,20 +28,19 @@ int dqSetConfig(int info_type, int board_number, int device, int item, int value
   return Call(board_number, &dqBoard::SetConfig, info_type, device, item, value);
 }
 
-int dqAInScan(int board_number, int low_channel, int high_channel, std::int32_t count,
-              std::int32_t* rate, int range, std::uint16_t* buffer, int options) {
+int dqAInScan(int board_number, int low_channel, int high_channel, long count, long* rate,
+              int range, std::uint16_t* buffer, int options) {
   return Call(board_number, &dqBoard::AInScan, low_channel, high_channel, count, rate, range,
               buffer, options);
 }
 
-int dqGetIOStatus(int board_number, std::int16_t* status, std::int32_t* count, std::int32_t* index,
-                  int subsystem) {
+int dqGetIOStatus(int board_number, short* status, long* count, long* index, int subsystem) {
   int state = dq::kScanIdle;
-  std::uint32_t samples = 0;
+  unsigned long samples = 0;
   const int error =
       Call(board_number, &dqBoard::GetSubSystemStatus, subsystem, state, samples, *index);
-  *status = static_cast<std::int16_t>(state);
-  *count = static_cast<std::int32_t>(samples);
+  *status = static_cast<short>(state);
+  *count = static_cast<long>(samples);
   return error;
 }
 
@@ -49,7 +48,7 @@ int dqStopIOBackground(int board_number, int subsystem) {
   return Call(board_number, &dqBoard::StopSubSystemBackground, subsystem);
 }
 
-std::uint16_t* dqWinBufAlloc(std::int32_t count) {
+std::uint16_t* dqWinBufAlloc(long count) {
   return count > 0 ? new (std::nothrow) std::uint16_t[count]() : nullptr;
 }
 

@@ -83,7 +83,8 @@ class ProgressBar : public Control {
   void StepIt() const;
 };
 
-// A horizontal slider. Positions are clamped to its range.
+// A horizontal slider. Positions are clamped to its range. An arrow key moves it by a line, and by
+// a page with Shift; so does a notch of the wheel, by a page with Shift or Ctrl.
 class Trackbar : public Control {
  public:
   explicit Trackbar(Control control) : Control(control) {}

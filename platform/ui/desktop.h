@@ -50,6 +50,9 @@ struct WindowView {
   bool wait_cursor = false;
   std::vector<std::string> tabs;  // One for each page, of a wizard too.
   int active_tab = -1;
+  std::vector<Rect> tab_bounds;  // Of each tab of a sheet, in pixels of the window.
+  std::vector<int>
+      clipped_tabs;  // Of a sheet: the tabs whose text does not fit, or not all in view.
   std::vector<ControlView> controls;  // The active page's, then the window's own.
   Rect view_bounds;                   // Of a painted child view, if there is one.
   Rect flashing;  // Around the pixels that the view's last painting changed, in its own pixels.
@@ -79,6 +82,7 @@ struct Type {  // Replaces the edit box's text.
 struct Press {
   Key key;
   int id = kNoId;  // A control to give the focus to first.
+  bool shift = false;
 };
 struct Drag {  // Drags a trackbar's thumb and lets it go.
   int id;

@@ -40,10 +40,12 @@ class PropertyPage : public Window {
 
 enum WizardButton : unsigned { kBackButton = 1, kNextButton = 2, kFinishButton = 4 };
 
-// Pages under one scrolling row of tabs with OK and Cancel beneath, and no Apply; or a wizard,
-// which has no tabs, and Back, Next or Finish, and Cancel. The buttons are the items kOk, kCancel,
-// kWizardBack, kWizardNext and kWizardFinish. The page area fits the largest page. A sheet without
-// pages opens and closes like any other.
+// Pages under their tabs with OK and Cancel beneath, and no Apply; or a wizard, which has no tabs,
+// and Back, Next or Finish, and Cancel. The buttons are the items kOk, kCancel, kWizardBack,
+// kWizardNext and kWizardFinish. The page area fits the largest page. Tabs that do not fit one row
+// take more, all in view, and the row of the active tab lies next to the page; where a new tab text
+// changes the number of rows, everything below the tabs moves and the window grows or shrinks. A
+// sheet without pages opens and closes like any other.
 class PropertySheet : public Window {
  public:
   explicit PropertySheet(const std::string& caption, Window* parent = nullptr);
@@ -70,7 +72,7 @@ class PropertySheet : public Window {
   void SetWizardButtons(unsigned buttons);
 
   void SetTabText(int index, const std::string& text);
-  // In pixels of the client area. The row of tabs and the page area exist even without pages.
+  // In pixels of the client area, the first around all rows of tabs. Both exist even without pages.
   Rect TabRowRect() const;
   Rect PageRect() const;
 

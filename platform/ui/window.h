@@ -106,13 +106,15 @@ class Dialog : public Window {
   explicit Dialog(const DialogTemplate& layout, Window* parent = nullptr);
 
   // Runs the dialog until it is ended, and returns the result. A quit message ends it with kCancel.
+  // A dialog that is open beside the others becomes modal where it stands.
   int DoModal();
   // Takes effect when the running handler has returned; until then the controls stay. The first
   // result counts, and the dialog gets no more input or ticks.
   void EndDialog(int result);
 
   // Opens the dialog as a tool window beside the modal ones, which never disable it, and returns at
-  // once. It is never the top window, and stays until it is ended or the object goes.
+  // once. It is not the top window while it stays beside them, until it is ended, run by DoModal or
+  // the object goes.
   void ShowBeside();
 
  protected:

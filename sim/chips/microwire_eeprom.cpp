@@ -116,4 +116,10 @@ void MicrowireEeprom::Program() {
   programming_.Start(kProgrammingTime);
 }
 
+void MicrowireEeprom::SetBytes(const std::vector<std::uint8_t>& bytes) {
+  for (unsigned address = 0; address < kWords && 2 * address + 1 < bytes.size(); ++address) {
+    words_[address] = static_cast<std::uint16_t>(bytes[2 * address] | bytes[2 * address + 1] << 8);
+  }
+}
+
 }  // namespace sim

@@ -33,6 +33,8 @@ class MicrowireEeprom {
   void SetFloat(unsigned address, float value);
   // Every word, low byte first.
   std::vector<std::uint8_t> Bytes() const;
+  // Writes every word back as `Bytes()` gave it, as a programmer would, protected words included.
+  void SetBytes(const std::vector<std::uint8_t>& bytes);
   void PowerCycle();
 
   // Faults. A protected or stuck word keeps what it holds.

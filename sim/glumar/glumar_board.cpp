@@ -56,19 +56,30 @@ GlumarBoard::GlumarBoard(const GlumarModel& model, std::uint32_t seed)
   Ship(random);
 }
 
+// The offsets of the input's ranges lie close together, so ranges are told apart by their gains:
+// those of any two differ by enough that one's codes leave the other outside its limit at one end,
+// where half the counts lie beyond zero, after what the trim leaves of its own error.
 void GlumarBoard::DrawErrors(Random& random) {
   const GlumarErrorSizes& sizes = model_.errors;
-  const auto draw = [&](GlumarErrorSizes::Size size) {
-    return random.Error(size.least, size.most);
+  const GlumarWindows& windows = model_.windows;
+  const double half_scale = converter_.counts() / 2.0;
+  const auto apart = [&](GlumarErrorSizes::Size size, double limit, double left) {
+    constexpr double kMargin = 1.25;
+    return random.ErrorsApart(2 * kRanges, size.least, size.most,
+                              kMargin * (limit / half_scale + left));
   };
-  const double offset = draw(sizes.input_offset);
-  for (auto& polarity : input_errors_) {
-    for (Errors& errors : polarity) {
-      errors = {offset + random.Error(0, sizes.input_offset_spread), draw(sizes.input_gain)};
-    }
-  }
-  for (auto& output : output_errors_) {
-    for (Errors& errors : output) errors = {draw(sizes.output_offset), draw(sizes.output_gain)};
+  const double input_left = windows.input_gain + std::abs(steps_.input_gain);
+  const std::vector<double> input_gains =
+      apart(sizes.input_gain, Limit(Section::kInput), input_left);
+  const std::vector<double> output_gains =
+      apart(sizes.output_gain, Limit(Section::kOutput),
+            input_left + windows.output_gain + std::abs(steps_.output_fine_gain));
+  const double offset = random.Error(sizes.input_offset.least, sizes.input_offset.most);
+  for (unsigned i = 0; i < 2 * kRanges; ++i) {
+    input_errors_[i / kRanges][i % kRanges] = {offset + random.Error(0, sizes.input_offset_spread),
+                                               input_gains[i]};
+    output_errors_[i / kRanges][i % kRanges] = {
+        random.Error(sizes.output_offset.least, sizes.output_offset.most), output_gains[i]};
   }
 }
 
@@ -82,6 +93,23 @@ void GlumarBoard::Ship(Random& random) {
     bytes[kStoredInputCodes + i] = i % 3 == 2 ? GainMidScale() : kMidScale;
   }
   std::fill_n(&bytes[kStoredOutputCodes], kOutputs * kRanges * 4, kMidScale);
+}
+
+std::vector<StoredRecord> GlumarBoard::StoredRecords(Section section) const {
+  const bool input = section == Section::kInput;
+  const unsigned size = input ? 3 : 4;
+  std::vector<std::uint8_t> mid_scale(size, kMidScale);
+  if (input) mid_scale.back() = GainMidScale();
+  std::vector<StoredRecord> records;
+  for (unsigned record = 0; record < 2 * kRanges; ++record) {
+    StoredRecord& stored = records.emplace_back(
+        StoredRecord{.channel = input ? 0 : static_cast<int>(record / kRanges),
+                     .range = static_cast<int>(input ? record : record % kRanges),
+                     .mid_scale = mid_scale});
+    const unsigned first = (input ? kStoredInputCodes : kStoredOutputCodes) + size * record;
+    for (unsigned i = 0; i < size; ++i) stored.bytes.push_back(first + i);
+  }
+  return records;
 }
 
 void GlumarBoard::WhilePluggedIn(const std::function<void()>& work) {
@@ -116,6 +144,7 @@ bool GlumarBoard::Inject(Fault fault) {
       nvram_.WriteProtect();
       return true;
     case Fault::kLooseWire:
+    case Fault::kRisingGain:
       break;
   }
   return false;

@@ -27,7 +27,7 @@ GlumarModel GlumarB() {
                     .output_fine_offset = 0},
           .errors = {.input_offset = {10, 25},
                      .input_offset_spread = 1.5,
-                     .input_gain = {2000 * kPpm, 6000 * kPpm},
+                     .input_gain = {1000 * kPpm, 8000 * kPpm},
                      .output_gain = {5000 * kPpm, 20000 * kPpm},
                      .output_offset = {10 * kMillivolt, 30 * kMillivolt}},
           .windows = {.input_bipolar_zero = 0.5,

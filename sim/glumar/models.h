@@ -24,7 +24,7 @@ struct GlumarErrorSizes {
 
   Size input_offset;           // Of the converter, and so common to all ranges.
   double input_offset_spread;  // Each range and polarity lies up to this far from that.
-  Size input_gain;
+  Size input_gain;             // Any two ranges' lie apart, and so do any two outputs'.
   Size output_gain;
   Size output_offset;
 };

@@ -45,6 +45,7 @@ constexpr Span kSpans[] = {{-5, 5}, {-1, 1}};
 constexpr double kNominalReferences[] = {4.375, 0.625};
 constexpr double kHalfScale = 2048;
 constexpr double kMidCode = 512;
+constexpr std::uint16_t kMidWord = kMidCode;
 constexpr double kOffsetPerCode = 0.2;  // Counts.
 constexpr double kGainPerCode = 0.1;    // Counts at the top of the range.
 
@@ -58,15 +59,31 @@ GlumarGBoard::GlumarGBoard(const std::string& name, int board_type, std::uint32_
       converter_(12, random_.Next()),
       node_(name, *this) {
   FitAI(12, kChannels);
+  // Any two offsets lie apart by twice the limit, so that no channel's or range's codes take out
+  // another's.
+  const std::vector<double> offsets =
+      random_.ErrorsApart(kChannels * kRanges, 5, 30, 2 * Limit(Section::kInput));
   for (int range = 0; range < kRanges; ++range) {
     references_[range] = kNominalReferences[range] * (1 + random_.Error(0.003, 0.006));
     eeprom().SetFloat(kFirstReferenceWord + 2 * range, static_cast<float>(references_[range]));
     for (int channel = 0; channel < kChannels; ++channel) {
-      flaw(channel, range) = {random_.Error(5, 30), random_.Error(5, 20)};
+      flaw(channel, range) = {offsets[range * kChannels + channel], random_.Error(5, 20)};
       eeprom().SetWord(GainWord(channel, range), kMidCode);
       eeprom().SetWord(GainWord(channel, range) + 1, kMidCode);
     }
   }
+}
+
+// A record holds the gain's code and then the offset's.
+std::vector<StoredRecord> GlumarGBoard::StoredRecords(Section /*section*/) const {
+  std::vector<StoredRecord> records;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    for (int range = 0; range < kRanges; ++range) {
+      records.push_back(
+          StoredWords(channel, range, 2 * GainWord(channel, range), {kMidWord, kMidWord}));
+    }
+  }
+  return records;
 }
 
 void GlumarGBoard::WhilePluggedIn(const std::function<void()>& work) {

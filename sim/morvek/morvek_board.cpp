@@ -71,8 +71,12 @@ MorvekBoard::MorvekBoard(const MorvekModel& model, std::uint32_t seed)
     StoreReference(kRangeTable[range].reference_word,
                    (TopCode() - ZeroCode(range)) * VoltsPerCount(range));
   }
+  // Any two offsets lie apart by twice the limit, so that no output's or range's codes take out
+  // another's.
+  const std::vector<double> offsets = random_.ErrorsApart(static_cast<int>(model.outputs * kRanges),
+                                                          3, 20, 2 * Limit(Section::kOutput));
   for (unsigned record = 0; record < model.outputs * kRanges; ++record) {
-    flaws_.push_back({random_.Error(3, 20), random_.Error(3, 20)});
+    flaws_.push_back({offsets[record], random_.Error(3, 20)});
     eeprom_.SetWord(kFirstRecordWord + 2 * record, 0x8080);
     eeprom_.SetWord(kFirstRecordWord + 2 * record + 1, 0x8080);
   }
@@ -91,6 +95,17 @@ void MorvekBoard::StoreReference(unsigned word, double volts) {
 double MorvekBoard::ReferenceVolts(unsigned first_code, unsigned second_code) const {
   return reference_zero_ + first_code * reference_step_ +
          (wide() ? second_code * kSecondReferenceStep : 0);
+}
+
+// A record holds a word of the offsets' codes and one of the gains'.
+std::vector<StoredRecord> MorvekBoard::StoredRecords(Section /*section*/) const {
+  std::vector<StoredRecord> records;
+  for (unsigned record = 0; record < flaws_.size(); ++record) {
+    records.push_back(StoredWords(static_cast<int>(record / kRanges),
+                                  static_cast<int>(record % kRanges),
+                                  2 * (kFirstRecordWord + 2 * record), {0x8080, 0x8080}));
+  }
+  return records;
 }
 
 void MorvekBoard::WhilePluggedIn(const std::function<void()>& work) {

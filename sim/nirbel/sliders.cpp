@@ -31,7 +31,12 @@ std::optional<Meter> ConnectMeter(const std::string& text) {
   return Meter{*meter == "Voltmeter" ? Unit::kVolts : Unit::kMilliamps, *plus, *minus};
 }
 
+// A message that comes up in the sheet's place is read and closed first.
 int MoveSlider(Technician& technician, int steps) {
+  if (technician.Look().type != ui::WindowView::Type::kSheet) {
+    technician.Click(ui::kOk);
+    return 0;
+  }
   const ui::ControlView slider = FirstOfKind(technician.Look(), ui::Kind::kTrackbar);
   if (std::abs(steps) > kMostKeyPresses) {
     technician.Do(ui::action::Drag{slider.id, slider.position + steps});
@@ -50,36 +55,60 @@ bool TrimPage(Technician& technician, const Meter& meter) {
       [&] { return technician.Measure(meter.unit, meter.plus, meter.minus) - expected.value; });
 }
 
-// Begins and ends on the first page.
-bool TrimChosenType(Technician& technician) {
-  const auto meter = ConnectMeter(technician.Look().Text());
-  if (!meter) return false;
-  for (int tab = 1; tab < std::ssize(technician.Look().tabs); ++tab) {
-    technician.Do(ui::action::SelectTab{tab});
-    if (!TrimPage(technician, *meter)) return false;
-  }
-  technician.Do(ui::action::SelectTab{0});
-  return true;
-}
+// Works through the slider pages of each type in turn, and counts them from 0. The untouched one
+// is looked at, and its slider left where it is.
+class SliderRound {
+ public:
+  SliderRound(Technician& technician, int untouched_page)
+      : technician_(technician), untouched_page_(untouched_page) {}
 
-bool TrimEveryType(Technician& technician) {
-  std::vector<int> other_types;
-  const ui::WindowView first_page = technician.Look();
-  for (const ui::ControlView& control : first_page.controls) {
-    if (control.kind == ui::Kind::kRadioButton && !control.checked) {
-      other_types.push_back(control.id);
+  bool TrimEveryType() {
+    std::vector<int> other_types;
+    const ui::WindowView first_page = technician_.Look();
+    for (const ui::ControlView& control : first_page.controls) {
+      if (control.kind == ui::Kind::kRadioButton && !control.checked) {
+        other_types.push_back(control.id);
+      }
     }
+    return TrimChosenType() && std::ranges::all_of(other_types, [&](int button) {
+             technician_.Click(button);
+             return TrimChosenType();
+           });
   }
-  return TrimChosenType(technician) && std::ranges::all_of(other_types, [&](int button) {
-           technician.Click(button);
-           return TrimChosenType(technician);
-         });
-}
+
+ private:
+  // Begins and ends on the first page.
+  bool TrimChosenType() {
+    const auto meter = ConnectMeter(technician_.Look().Text());
+    if (!meter) return false;
+    for (int tab = 1; tab < std::ssize(technician_.Look().tabs); ++tab) {
+      technician_.Do(ui::action::SelectTab{tab});
+      if (pages_++ != untouched_page_ && !TrimPage(technician_, *meter)) return false;
+    }
+    technician_.Do(ui::action::SelectTab{0});
+    return true;
+  }
+
+  Technician& technician_;
+  int untouched_page_;
+  int pages_ = 0;
+};
 
 }  // namespace
 
-void TrimWithSliders(Technician& technician) {
-  technician.Click(TrimEveryType(technician) ? ui::kOk : ui::kCancel);
+void TrimWithSliders(Technician& technician) { TrimWithSlidersLeaving(-1)(technician); }
+
+Routine TrimWithSlidersLeaving(int untouched_page) {
+  return [untouched_page](Technician& technician) {
+    const auto sheet_on_top = [&] {
+      return technician.Look().type == ui::WindowView::Type::kSheet;
+    };
+    SliderRound round(technician, untouched_page);
+    const bool trimmed = sheet_on_top() && round.TrimEveryType();
+    // A message in the sheet's place is read and closed.
+    if (!sheet_on_top()) return AcceptEverything(technician);
+    technician.Click(trimmed ? ui::kOk : ui::kCancel);
+  };
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "device_interface/converters.h"
@@ -96,12 +97,40 @@ void PacedBoard::FitReferences() {
   }
 }
 
+// Of the offset and the gain, the one with the most counts to a coarse code keeps any two sets of
+// codes apart: the flaws that it takes out differ by twice the limit at the end of the range where
+// it weighs most, so that no range's or output's codes can take out another's.
 void PacedBoard::DrawFlaws(Section section) {
+  const Path& path = PathOf(section);
+  std::vector<int> records;
   for (const Channel& channel : ChannelsOf(section)) {
-    std::vector<double>& flaws = flaws_[channel.first_word()];
-    if (!flaws.empty()) continue;
-    for (const Adjustment& adjustment : channel.path.adjustments) {
-      flaws.push_back(random_.Error(kLeastFlaw, kMostFlaw) * adjustment.trims[0].counts_per_code);
+    if (std::ranges::count(records, channel.first_word()) == 0) {
+      records.push_back(channel.first_word());
+    }
+  }
+  std::optional<std::size_t> kept;
+  double gap = 0;
+  for (std::size_t i = 0; i < path.adjustments.size(); ++i) {
+    const Adjustment& adjustment = path.adjustments[i];
+    const double weight = adjustment.moves == Adjustment::Moves::kOffset ? 1
+                          : adjustment.moves == Adjustment::Moves::kGain ? 0.5
+                                                                         : 0;
+    const double codes = 2 * path.limit / (weight * std::abs(adjustment.trims[0].counts_per_code));
+    if (weight > 0 && (!kept || codes < gap)) {
+      kept = i;
+      gap = codes;
+    }
+  }
+  const std::vector<double> apart =
+      kept && records.size() > 1
+          ? random_.ErrorsApart(static_cast<int>(records.size()), kLeastFlaw, kMostFlaw, gap)
+          : std::vector<double>();
+  for (std::size_t record = 0; record < records.size(); ++record) {
+    std::vector<double>& flaws = flaws_[records[record]];
+    for (std::size_t i = 0; i < path.adjustments.size(); ++i) {
+      const double codes =
+          i == kept && !apart.empty() ? apart[record] : random_.Error(kLeastFlaw, kMostFlaw);
+      flaws.push_back(codes * path.adjustments[i].trims[0].counts_per_code);
     }
   }
 }
@@ -129,6 +158,35 @@ std::vector<PacedBoard::Channel> PacedBoard::ChannelsOf(Section section) const {
 unsigned PacedBoard::StoredCode(const Channel& channel, const Trim& trim) const {
   const std::uint16_t word = bridge_.eeprom().word(channel.first_word() + trim.word);
   return trim.byte == Trim::Byte::kHigh ? word >> 8 : word & 0xFF;
+}
+
+std::vector<StoredRecord> PacedBoard::StoredRecords(Section section) const {
+  std::vector<StoredRecord> records;
+  const std::vector<Channel> channels = ChannelsOf(section);
+  for (const Channel& channel : channels) {
+    const auto shared = [&](const Channel& other) {
+      return &other.range != &channel.range && other.first_word() == channel.first_word();
+    };
+    if (std::ranges::any_of(records, [&](const StoredRecord& record) {
+          return record.channel == channel.output && record.range == -1;
+        })) {
+      continue;
+    }
+    StoredRecord& record = records.emplace_back(
+        StoredRecord{.channel = channel.output,
+                     .range = std::ranges::any_of(channels, shared)
+                                  ? -1
+                                  : static_cast<int>(&channel.range - channel.path.ranges.data())});
+    for (const Adjustment& adjustment : channel.path.adjustments) {
+      for (const Trim& trim : adjustment.trims) {
+        const auto word = static_cast<unsigned>(2 * (channel.first_word() + trim.word));
+        record.bytes.push_back(word + (trim.byte == Trim::Byte::kHigh ? 1 : 0));
+        record.mid_scale.push_back(kMidCode);
+        if (std::ranges::count(record.words, word) == 0) record.words.push_back(word);
+      }
+    }
+  }
+  return records;
 }
 
 double PacedBoard::Error(const Channel& channel, double volts, Codes codes) const {

@@ -25,18 +25,20 @@ constexpr std::uint8_t kEnd = 0xFF;
 constexpr std::uint16_t kUntidyCard = 0x4002;
 constexpr std::uint8_t kLeftOver[] = {0x86, 0x00};
 
-std::vector<std::uint8_t> PageOf(const AttributeMemory::Bytes& bytes, std::size_t page) {
-  std::vector<std::uint8_t> even(kPageSize);
-  for (std::size_t i = 0; i < kPageSize; ++i) even[i] = bytes[2 * (page * kPageSize + i)];
-  return even;
-}
-
 bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> start) {
   return bytes.size() >= start.size() && std::ranges::equal(bytes.first(start.size()), start);
 }
 
-bool IsUntidy(const CardChain& chain) {
-  return std::ranges::any_of(chain, [](const CardTuple& tuple) {
+// A tuple, and the image offset of each of its data bytes.
+struct PlacedTuple {
+  CardTuple tuple;
+  std::vector<unsigned> places;
+};
+using PlacedChain = std::vector<PlacedTuple>;
+
+bool IsUntidy(const PlacedChain& chain) {
+  return std::ranges::any_of(chain, [](const PlacedTuple& placed) {
+    const CardTuple& tuple = placed.tuple;
     return tuple.code == kManufacturer && tuple.data.size() >= 4 &&
            (tuple.data[2] | tuple.data[3] << 8) == kUntidyCard;
   });
@@ -44,8 +46,11 @@ bool IsUntidy(const CardChain& chain) {
 
 enum class PageEnd { kDamaged, kEndTuple, kFull };
 
-// Appends the page's tuples. None may reach beyond it.
-PageEnd Walk(std::span<const std::uint8_t> rest, CardChain& chain) {
+// Appends the tuples of the page with this number. None may reach beyond it.
+PageEnd Walk(const AttributeMemory::Bytes& bytes, std::size_t page, PlacedChain& chain) {
+  std::vector<std::uint8_t> even(kPageSize);
+  for (std::size_t i = 0; i < kPageSize; ++i) even[i] = bytes[2 * (page * kPageSize + i)];
+  std::span<const std::uint8_t> rest = even;
   while (!rest.empty()) {
     if (rest[0] == kEnd) return PageEnd::kEndTuple;
     if (rest[0] == kNull) {
@@ -54,14 +59,45 @@ PageEnd Walk(std::span<const std::uint8_t> rest, CardChain& chain) {
     }
     if (rest.size() < 2 || rest.size() < 2U + rest[1]) return PageEnd::kDamaged;
     const auto data = rest.subspan(2, rest[1]);
-    chain.push_back({rest[0], {data.begin(), data.end()}});
+    PlacedTuple placed{{rest[0], {data.begin(), data.end()}}, {}};
+    const std::size_t first = page * kPageSize + (kPageSize - rest.size()) + 2;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      placed.places.push_back(static_cast<unsigned>(2 * (first + i)));
+    }
+    chain.push_back(std::move(placed));
     rest = rest.subspan(2 + data.size());
-    if (chain.back().code == kConfigurationEntry && IsUntidy(chain) &&
+    if (chain.back().tuple.code == kConfigurationEntry && IsUntidy(chain) &&
         StartsWith(rest, kLeftOver)) {
       rest = rest.subspan(std::size(kLeftOver));
     }
   }
   return PageEnd::kFull;
+}
+
+// The chain as a computer walks it, without null, link and end tuples. Nothing if the computer
+// would not recognise the card.
+std::optional<PlacedChain> WalkChain(const AttributeMemory::Bytes& bytes) {
+  const CardTuple link_to_page_2 = {kLongLink, {0x00, 0x02, 0x00, 0x00}};
+  const CardTuple target = {kLinkTarget, {'C', 'I', 'S'}};
+  const auto is_link = [](const PlacedTuple& placed) {
+    return placed.tuple.code == kLongLink || placed.tuple.code == kLinkTarget;
+  };
+
+  PlacedChain chain;
+  const PageEnd first = Walk(bytes, 0, chain);
+  const bool linked = std::erase_if(chain, [&](const PlacedTuple& placed) {
+                        return placed.tuple == link_to_page_2;
+                      }) > 0;
+  if (first == PageEnd::kDamaged) return std::nullopt;
+  if (linked || first == PageEnd::kFull) {
+    const std::size_t start = chain.size();
+    if (Walk(bytes, 2, chain) != PageEnd::kEndTuple) return std::nullopt;
+    if (linked && (start == chain.size() || chain[start].tuple != target)) return std::nullopt;
+    if (linked) chain.erase(chain.begin() + start);
+  }
+  // Any other link leads nowhere.
+  if (std::ranges::any_of(chain, is_link)) return std::nullopt;
+  return chain;
 }
 
 }  // namespace
@@ -114,25 +150,22 @@ void AttributeMemory::Write(std::span<const std::uint8_t> image) {
 }
 
 std::optional<CardChain> AttributeMemory::Chain() const {
-  const CardTuple link_to_page_2 = {kLongLink, {0x00, 0x02, 0x00, 0x00}};
-  const CardTuple target = {kLinkTarget, {'C', 'I', 'S'}};
-  const auto is_link = [](const CardTuple& tuple) {
-    return tuple.code == kLongLink || tuple.code == kLinkTarget;
-  };
-
+  const std::optional<PlacedChain> placed = WalkChain(bytes);
+  if (!placed) return std::nullopt;
   CardChain chain;
-  const PageEnd first = Walk(PageOf(bytes, 0), chain);
-  const bool linked = std::erase(chain, link_to_page_2) > 0;
-  if (first == PageEnd::kDamaged) return std::nullopt;
-  if (linked || first == PageEnd::kFull) {
-    const std::size_t start = chain.size();
-    if (Walk(PageOf(bytes, 2), chain) != PageEnd::kEndTuple) return std::nullopt;
-    if (linked && (start == chain.size() || chain[start] != target)) return std::nullopt;
-    if (linked) chain.erase(chain.begin() + start);
-  }
-  // Any other link leads nowhere.
-  if (std::ranges::any_of(chain, is_link)) return std::nullopt;
+  for (const PlacedTuple& one : *placed) chain.push_back(one.tuple);
   return chain;
+}
+
+std::vector<std::vector<unsigned>> AttributeMemory::ExtensionPlaces(std::uint8_t type) const {
+  std::vector<std::vector<unsigned>> found;
+  for (const PlacedTuple& placed : WalkChain(bytes).value_or(PlacedChain())) {
+    const CardTuple& tuple = placed.tuple;
+    if (tuple.code == kFunctionExtension && !tuple.data.empty() && tuple.data[0] == type) {
+      found.push_back(placed.places);
+    }
+  }
+  return found;
 }
 
 std::vector<std::vector<std::uint8_t>> Extensions(const CardChain& chain, std::uint8_t type) {

@@ -37,6 +37,9 @@ class AttributeMemory {
   // The chain as a computer walks it, without null, link and end tuples. Nothing if the computer
   // would not recognise the card.
   std::optional<CardChain> Chain() const;
+  // Where the data of each function extension of this type lies in `bytes`, in the order of
+  // `Extensions`: the image offset of each data byte.
+  std::vector<std::vector<unsigned>> ExtensionPlaces(std::uint8_t type) const;
 
   int writes() const { return writes_; }
   // Whether any write has changed a byte between the two areas.

@@ -1,7 +1,10 @@
 #include "sim/pcmcia/fendril_card.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -32,6 +35,7 @@ constexpr std::uint8_t kFunctionExtension = 0x22;
 constexpr std::uint8_t kFactoryFactors = 0x55;
 constexpr std::uint8_t kFieldFactors = 0x56;
 constexpr std::uint8_t kReferences = 0x57;
+constexpr std::size_t kRecordSize = 6;  // Range, rounded offset, offset factor, gain factor.
 
 constexpr char kPlusPin[] = "1";
 constexpr char kGroundPin[] = "17";
@@ -62,13 +66,21 @@ FendrilCard::FendrilCard(FendrilCardModel model, std::uint32_t seed)
   const double count = SpanOf(dq::kBip5Volts).width() / converter_.counts();
   first_reference_volts_ = random_.Error(3, 8) * count;
   second_reference_volts_ = 3 + random_.Error(3, 8) * count;
-  for (const RangeWiring& range : std::span(kRanges).first(model_.ranges)) {
-    errors_[range.code] = {random_.Error(2, 30), -random_.Uniform(0.002, 0.004)};
+  const double drift_in_gain = random_.Error(0.0005, 0.001);
+  std::array<double, kAmplifierGains> drift_in_offset;
+  for (double& offset : drift_in_offset) offset = random_.Error(4, 12);
+  // The offsets after the drift lie apart by twice the limit, so that no range's record can pass
+  // for another's.
+  const std::vector<double> offsets =
+      random_.ErrorsApart(static_cast<int>(model_.ranges), 6, 42, 4);
+  for (std::size_t i = 0; i < model_.ranges; ++i) {
+    errors_[kRanges[i].code] = {offsets[i] - drift_in_offset[i % kAmplifierGains],
+                                -random_.Uniform(0.002, 0.004)};
   }
   factory_tuples = {FactorTuple(), ReferenceTuple()};
   // About half of the cards have no room left for a field tuple in the first area.
   Program(2 * static_cast<unsigned>(random_.Uniform(180, 250)));
-  Drift();
+  Drift(drift_in_gain, drift_in_offset);
   LoadFactors();
 }
 
@@ -76,18 +88,26 @@ void FendrilCard::Program(unsigned end_offset) {
   memory.Program(static_cast<std::uint16_t>(model_.type), factory_tuples, end_offset);
 }
 
-// A record stands for the error R - 0.5 + (O - distance from mid-scale) / G.
 CardTuple FendrilCard::FactorTuple() const {
   std::vector<std::uint8_t> data = {kFactoryFactors};
   for (const auto& [range, error] : errors_) {
-    const double rounded = std::round(error.offset);
-    const double codes_per_count = std::round(-1 / error.gain);
-    Append(data, range, 1);
-    Append(data, static_cast<int>(rounded), 1);
-    Append(data, std::lround((error.offset - rounded + 0.5) * codes_per_count), 2);
-    Append(data, static_cast<int>(codes_per_count), 2);
+    std::ranges::copy(RecordOf(range, error), std::back_inserter(data));
   }
   return {kFunctionExtension, data};
+}
+
+// A record stands for the error R - 0.5 + (O - distance from mid-scale) / G. A gain error too small
+// for a factor takes the largest.
+std::vector<std::uint8_t> FendrilCard::RecordOf(int range, const ErrorLine& error) const {
+  const double highest = converter_.counts() - 1;
+  const double rounded = std::round(error.offset);
+  const double codes_per_count = error.gain < -1 / highest ? std::round(-1 / error.gain) : highest;
+  std::vector<std::uint8_t> record;
+  Append(record, range, 1);
+  Append(record, static_cast<int>(rounded), 1);
+  Append(record, std::lround((error.offset - rounded + 0.5) * codes_per_count), 2);
+  Append(record, static_cast<int>(codes_per_count), 2);
+  return record;
 }
 
 CardTuple FendrilCard::ReferenceTuple() const {
@@ -105,13 +125,11 @@ CardTuple FendrilCard::ReferenceTuple() const {
   return {kFunctionExtension, data};
 }
 
-void FendrilCard::Drift() {
-  const double gain = random_.Error(0.0005, 0.001);
-  std::array<double, kAmplifierGains> offsets;
-  for (double& offset : offsets) offset = random_.Error(4, 12);
+// In gain alike on all ranges, and in offset by the amplifier's gain.
+void FendrilCard::Drift(double gain, std::span<const double> offsets) {
   for (std::size_t i = 0; i < model_.ranges; ++i) {
     ErrorLine& error = errors_.at(kRanges[i].code);
-    error.offset += offsets[i % kAmplifierGains];
+    error.offset += offsets[i % offsets.size()];
     error.gain += gain;
   }
 }
@@ -127,8 +145,8 @@ void FendrilCard::LoadFactors() {
   auto tuples = Extensions(chain, kFieldFactors);
   if (tuples.empty()) tuples = Extensions(chain, kFactoryFactors);
   if (tuples.empty()) return;
-  for (auto record = std::span(tuples.front()).subspan(1); record.size() >= 6;
-       record = record.subspan(6)) {
+  for (auto record = std::span(tuples.front()).subspan(1); record.size() >= kRecordSize;
+       record = record.subspan(kRecordSize)) {
     const double first_step = record[2] | record[3] << 8;
     const double step = record[4] | record[5] << 8;
     if (step == 0) continue;
@@ -171,6 +189,47 @@ std::vector<std::uint8_t> FendrilCard::Stored() const {
   return {memory.bytes.begin(), memory.bytes.end()};
 }
 
+// The places of the codes of the range's record in the tuple whose data lies at `tuple`: the last,
+// as the card applies it. None where the tuple has no record of the range.
+std::vector<unsigned> FendrilCard::CodePlaces(std::span<const unsigned> tuple, int range) const {
+  std::vector<unsigned> found;
+  for (auto rest = tuple.subspan(1); rest.size() >= kRecordSize; rest = rest.subspan(kRecordSize)) {
+    if (memory.bytes[rest[0]] == range) found.assign(rest.begin() + 1, rest.begin() + kRecordSize);
+  }
+  return found;
+}
+
+// The codes of each range's record in the tuple that the card applies; the factory's is the one
+// that it applied before any field calibration. One record serves every channel, and its range byte
+// stays.
+std::vector<StoredRecord> FendrilCard::StoredRecords(Section /*section*/) const {
+  const auto factory = memory.ExtensionPlaces(kFactoryFactors);
+  const auto field = memory.ExtensionPlaces(kFieldFactors);
+  const auto& applied = field.empty() ? factory : field;
+  std::vector<StoredRecord> records;
+  if (applied.empty()) return records;
+  for (const auto& [range, error] : errors_) {
+    const std::vector<unsigned> places = CodePlaces(applied.front(), range);
+    if (places.empty()) continue;
+    StoredRecord record{.channel = 0, .range = range, .bytes = places};
+    record.words = {places[1], places[3]};  // The offset and the gain factor.
+    record.word_stride = 2;
+    const std::vector<std::uint8_t> flawless = RecordOf(range, ErrorLine());
+    record.mid_scale.assign(flawless.begin() + 1, flawless.end());
+    if (!field.empty() && !factory.empty()) {
+      for (const unsigned place : CodePlaces(factory.front(), range)) {
+        record.before.push_back(memory.bytes[place]);
+      }
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+void FendrilCard::Restore(const std::vector<std::uint8_t>& bytes) {
+  std::copy_n(bytes.begin(), std::min(bytes.size(), memory.bytes.size()), memory.bytes.begin());
+}
+
 bool FendrilCard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:
@@ -188,6 +247,10 @@ bool FendrilCard::Inject(Fault fault) {
       return true;
     case Fault::kWriteProtected:
       driver.faults.write_lost = true;
+      return true;
+    case Fault::kRisingGain:
+      // The range whose gain the field calibration measures, so that it can be seen.
+      errors_.at(dq::kBip5Volts).gain = random_.Uniform(0.002, 0.004);
       return true;
     default:
       return false;

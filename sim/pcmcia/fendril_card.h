@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   double Limit(Section section) const override;
   void PowerCycle() override;
   std::vector<std::uint8_t> Stored() const override;
+  std::vector<StoredRecord> StoredRecords(Section section) const override;
+  void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
 
   // The device library.
@@ -78,8 +81,10 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   double middle() const { return converter_.counts() / 2.0; }
   double Level(int range, double volts) const;
   CardTuple FactorTuple() const;
+  std::vector<std::uint8_t> RecordOf(int range, const ErrorLine& error) const;
+  std::vector<unsigned> CodePlaces(std::span<const unsigned> tuple, int range) const;
   CardTuple ReferenceTuple() const;
-  void Drift();
+  void Drift(double gain, std::span<const double> offsets);
   void LoadFactors();
   std::uint16_t ConvertAtPorts();
 

@@ -1,5 +1,6 @@
 #include "sim/pcmcia/tessok_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "device_interface/converters.h"
@@ -96,6 +97,25 @@ void TessokCard::PowerCycle() {
   trims_ = {};
 }
 
+std::vector<StoredRecord> TessokCard::StoredRecords(Section /*section*/) const {
+  constexpr std::uint8_t kMidScale = 0x80;
+  std::vector<StoredRecord> records;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    for (const int range : kRanges) {
+      const auto factor = static_cast<unsigned>(OffsetFactor(channel, range));
+      records.push_back({.channel = channel,
+                         .range = range,
+                         .bytes = {factor, factor + 1},
+                         .mid_scale = {kMidScale, kMidScale}});
+    }
+  }
+  return records;
+}
+
+void TessokCard::Restore(const std::vector<std::uint8_t>& bytes) {
+  std::copy_n(bytes.begin(), std::min(bytes.size(), factors_.size()), factors_.begin());
+}
+
 void TessokCard::LoadTrims(int channel) {
   if (!outputs_[channel].range) return;
   const int factor = OffsetFactor(channel, *outputs_[channel].range);
@@ -144,7 +164,7 @@ std::uint16_t TessokCard::AOSfwCalFactor(int index) {
   return factors_.at(index);
 }
 
-const dqErrResult& TessokCard::SetAOSfwCalFactors(const std::int32_t* factors, int count) {
+const dqErrResult& TessokCard::SetAOSfwCalFactors(const long* factors, int count) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   for (int i = 0; i < count; ++i) factors_.at(i) = static_cast<std::uint8_t>(factors[i]);
   for (int channel = 0; channel < kChannels; ++channel) LoadTrims(channel);

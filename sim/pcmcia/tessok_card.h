@@ -23,7 +23,11 @@ class TessokCard : public Board, public dqPCMCIABoard {
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   void PowerCycle() override;
+  // The trims that the device library keeps, in the order of its factors.
   std::vector<std::uint8_t> Stored() const override { return {factors_.begin(), factors_.end()}; }
+  std::vector<StoredRecord> StoredRecords(Section section) const override;
+  // The trims on the chips stay until an output changes its range or the card is powered up.
+  void Restore(const std::vector<std::uint8_t>& bytes) override;
 
   const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;
   std::uint16_t DACOffsetCalCode(int range) override;
@@ -32,7 +36,7 @@ class TessokCard : public Board, public dqPCMCIABoard {
   std::uint8_t Hin(std::uint32_t port) override;
   std::uint8_t* AttributeMemPtr(std::uint32_t offset) override;
   std::uint16_t AOSfwCalFactor(int index) override;
-  const dqErrResult& SetAOSfwCalFactors(const std::int32_t* factors, int count) override;
+  const dqErrResult& SetAOSfwCalFactors(const long* factors, int count) override;
 
   // For tests.
   std::uint8_t trim(unsigned address) const { return trims_.at(address); }

@@ -53,6 +53,19 @@ std::vector<std::uint8_t> UlvaskCard::Stored() const {
   return bytes;
 }
 
+// One set of factors serves the input's one range and every channel.
+std::vector<StoredRecord> UlvaskCard::StoredRecords(Section /*section*/) const {
+  return {StoredWords(0, -1, 1, {kFlawless.begin(), kFlawless.end()})};
+}
+
+void UlvaskCard::Restore(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 1 + 2 * factors_.size()) return;
+  input_.SetCalibrated(bytes[0]);
+  for (std::size_t i = 0; i < factors_.size(); ++i) {
+    factors_[i] = static_cast<std::uint16_t>(bytes[1 + 2 * i] | bytes[2 + 2 * i] << 8);
+  }
+}
+
 bool UlvaskCard::Inject(Fault fault) {
   if (fault == Fault::kDeadConverter) converter_.Kill();
   return fault == Fault::kDeadConverter;
@@ -73,7 +86,7 @@ std::uint16_t UlvaskCard::AISfwCalFactor(int index) {
   return factors_.at(index);
 }
 
-const dqErrResult& UlvaskCard::SetAISfwCalFactors(const std::int32_t* factors, int count) {
+const dqErrResult& UlvaskCard::SetAISfwCalFactors(const long* factors, int count) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   for (int i = 0; i < count; ++i) factors_.at(i) = static_cast<std::uint16_t>(factors[i]);
   return Succeed();

@@ -27,18 +27,23 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   void PowerCycle() override { input_.SetCompData(input_.Calibrated()); }
+  // Whether the device library takes the board for calibrated, then the factors, low byte first.
   std::vector<std::uint8_t> Stored() const override;
+  std::vector<StoredRecord> StoredRecords(Section section) const override;
+  void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
 
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
   std::uint16_t AISfwCalFactor(int index) override;
-  const dqErrResult& SetAISfwCalFactors(const std::int32_t* factors, int count) override;
+  const dqErrResult& SetAISfwCalFactors(const long* factors, int count) override;
 
   const dqAI_PCMCIA& input() const { return input_; }
 
  private:
   using Factors = std::array<std::uint16_t, 4>;
   static constexpr Factors kNoCorrection = {0x8000, 0x8000, 0x8000, 0x8000};
+  // For a flawless input: no error, and the first step beyond the highest code.
+  static constexpr Factors kFlawless = {0, 0x7FFF, 0x7FFF, 0};
 
   double Level(double ideal) const { return ideal + offset_ + gain_error_ * ideal; }
   // What the device library takes off a raw reading.

@@ -93,6 +93,11 @@ class Wilvet final : public SelfCalDevice<Device> {
     for (const std::uint8_t byte : SelfCalBoard::Stored()) bytes.push_back(byte);
     return bytes;
   }
+  void Restore(const std::vector<std::uint8_t>& bytes) override {
+    memory_.PutBytes(0,
+                     {bytes.begin(), bytes.begin() + static_cast<long>(memory_.contents().size())});
+    SelfCalBoard::Restore(bytes);
+  }
 
  private:
   bool Reaches(int type) { return !this->CallFails() && type == dq::kDeviceMemory; }

@@ -37,12 +37,16 @@ std::chrono::nanoseconds Now() { return sys::Use<sys::Clock>().Elapsed(); }
 
 SelfCalBoard::SelfCalBoard(SelfCalModel model, std::uint32_t seed)
     : model_(std::move(model)), random_(seed) {
-  const auto add = [this](Circuit circuit, int id) {
-    parts_.push_back({circuit, id, random_.Error(20, 200)});
-  };
+  const auto add = [this](Circuit circuit, int id) { parts_.push_back({circuit, id, 0}); };
   if (model_.temperature) add(Circuit::kTemperature, 0);
   for (const int range : model_.ranges) add(Circuit::kRange, range);
   for (int channel = 0; channel < model_.outputs; ++channel) add(Circuit::kOutput, channel);
+  // Any two errors lie apart by twice the widest limit, so that no part's correction takes out
+  // another's.
+  constexpr double kStepsApart = 4;
+  const std::vector<double> errors =
+      random_.ErrorsApart(static_cast<int>(parts_.size()), 20, 200, kStepsApart);
+  for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i].error = errors[i];
 }
 
 int SelfCalBoard::WriteItem(int device, int item, int value) {
@@ -179,6 +183,28 @@ std::vector<std::uint8_t> SelfCalBoard::Stored() const {
     bytes.push_back(static_cast<std::uint8_t>(part.correction >> 8));
   }
   return bytes;
+}
+
+std::vector<StoredRecord> SelfCalBoard::StoredRecords(Section section) const {
+  auto place = static_cast<unsigned>(Stored().size() - 2 * parts_.size());
+  std::vector<StoredRecord> records;
+  for (const Part& part : parts_) {
+    const bool output = part.circuit == Circuit::kOutput;
+    if (output == (section == Section::kOutput)) {
+      records.push_back(StoredWords(output ? part.id : 0,
+                                    part.circuit == Circuit::kRange ? part.id : -1, place, {0}));
+    }
+    place += 2;
+  }
+  return records;
+}
+
+void SelfCalBoard::Restore(const std::vector<std::uint8_t>& bytes) {
+  auto place = bytes.size() - 2 * parts_.size();
+  for (Part& part : parts_) {
+    part.correction = static_cast<std::int16_t>(bytes.at(place) | bytes.at(place + 1) << 8);
+    place += 2;
+  }
 }
 
 bool SelfCalBoard::Inject(Fault fault) {

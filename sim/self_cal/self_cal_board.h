@@ -48,7 +48,11 @@ class SelfCalBoard : public Board {
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   void PowerCycle() override { phase_.reset(); }
+  // Ends with the firmware's corrections, one 16-bit word for each.
   std::vector<std::uint8_t> Stored() const override;
+  // A range's record holds its correction; the temperature channels' is of range -1.
+  std::vector<StoredRecord> StoredRecords(Section section) const override;
+  void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
 
   // For tests. Every request so far: "242=0" and "299[1]=0" for items, "AI(-1)" and "AO(0)".

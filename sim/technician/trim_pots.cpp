@@ -113,8 +113,9 @@ struct Turned {
   int steps;
 };
 
-// Nothing if the page cannot be put right.
-std::optional<Turned> TrimPage(Technician& technician, int tab) {
+// Nothing if the page cannot be put right. A page that is to be left alone is read, and its pot
+// never turned.
+std::optional<Turned> TrimPage(Technician& technician, int tab, int untouched_tab) {
   technician.Do(ui::action::SelectTab{tab});
   ObeyMessages(technician);
   const ui::WindowView page = technician.Look();
@@ -123,6 +124,7 @@ std::optional<Turned> TrimPage(Technician& technician, int tab) {
   ObeyMessages(technician);
   const auto pot = technician.FlashingPot();
   const auto gauge = GaugeOf(technician, page);
+  if (tab == untouched_tab) return Turned{pot.value_or(0), 0};
   if (!pot || !gauge) return std::nullopt;
 
   Turned turned{*pot, 0};
@@ -171,9 +173,9 @@ Effort Settle(const std::function<Effort()>& round) {
 }
 
 // Two gain points. Where one pot must serve both, it is set midway.
-Effort TrimGainPair(Technician& technician, int first_tab) {
-  const auto first = TrimPage(technician, first_tab);
-  const auto second = TrimPage(technician, first_tab + 1);
+Effort TrimGainPair(Technician& technician, int first_tab, int untouched_tab) {
+  const auto first = TrimPage(technician, first_tab, untouched_tab);
+  const auto second = TrimPage(technician, first_tab + 1, untouched_tab);
   if (first && second && first->pot == second->pot) {
     const int back = technician.TurnPot(second->pot, -second->steps / 2);
     return {std::abs(first->steps + second->steps + back)};
@@ -183,18 +185,18 @@ Effort TrimGainPair(Technician& technician, int first_tab) {
   return effort;
 }
 
-Effort TrimEachPage(Technician& technician) {
+Effort TrimEachPage(Technician& technician, int untouched_tab) {
   const std::vector<std::string> tabs = technician.Look().tabs;
   Effort effort;
   for (int tab = 0; tab < std::ssize(tabs); ++tab) {
     if (tabs[tab].starts_with("Gain ") && tab + 1 < std::ssize(tabs)) {
-      effort.Add(Settle([&] { return TrimGainPair(technician, tab); }));
+      effort.Add(Settle([&] { return TrimGainPair(technician, tab, untouched_tab); }));
       // Alternating the gain points has moved the offset, as these boards' notes warn.
       for (int earlier = 0; earlier < tab; ++earlier)
-        effort.Add(EffortOf(TrimPage(technician, earlier)));
+        effort.Add(EffortOf(TrimPage(technician, earlier, untouched_tab)));
       ++tab;
     } else {
-      effort.Add(EffortOf(TrimPage(technician, tab)));
+      effort.Add(EffortOf(TrimPage(technician, tab, untouched_tab)));
     }
   }
   return effort;
@@ -202,12 +204,16 @@ Effort TrimEachPage(Technician& technician) {
 
 }  // namespace
 
-void TrimPots(Technician& technician) {
-  const Type type = technician.Look().type;
-  if (type == Type::kMessageBox) return ObeyMessages(technician);
-  if (type != Type::kSheet) return AnswerFromTheJob(technician);
-  const Effort effort = Settle([&] { return TrimEachPage(technician); });
-  technician.Click(effort.stuck ? ui::kCancel : ui::kOk);
+void TrimPots(Technician& technician) { TrimPotsLeaving(-1)(technician); }
+
+Routine TrimPotsLeaving(int untouched_tab) {
+  return [untouched_tab](Technician& technician) {
+    const Type type = technician.Look().type;
+    if (type == Type::kMessageBox) return ObeyMessages(technician);
+    if (type != Type::kSheet) return AnswerFromTheJob(technician);
+    const Effort effort = Settle([&] { return TrimEachPage(technician, untouched_tab); });
+    technician.Click(effort.stuck ? ui::kCancel : ui::kOk);
+  };
 }
 
 }  // namespace sim

@@ -11,5 +11,7 @@ namespace sim {
 // disturbs another, it goes round again for as long as that helps. Then it presses OK, or Cancel if
 // a page is left that no turning can put right.
 void TrimPots(Technician& technician);
+// The same, except that on the page of this tab, counted from 0, it presses on without turning.
+Routine TrimPotsLeaving(int untouched_tab);
 
 }  // namespace sim

@@ -8,7 +8,9 @@ namespace {
 
 using namespace schematic;
 
-constexpr double kCoarseRatio = 10;
+// A coarse pot is there because the fine one cannot take out its flaw: even the least of its flaws
+// lies beyond a fine pot's travel.
+constexpr double kCoarseRatio = 25;
 
 Span InputSpan(int range) {
   constexpr Span kAcrossTheShunt = {0.4, 2.0};
@@ -135,7 +137,10 @@ double Circuit::WorstError(Section section) const {
   if (section == Section::kOutput) {
     for (const Output& output : model_.outputs) judge(output, output.span);
   } else {
-    for (const Input& input : model_.inputs) judge(input, InputSpan(model_.range));
+    for (const Input& input : model_.inputs) {
+      judge(input, InputSpan(model_.range));
+      for (const int range : model_.read_ranges) judge(input, InputSpan(range));
+    }
   }
   for (const Reference& reference : model_.references) {
     if (reference.judged && reference.section == section) {

@@ -60,9 +60,12 @@ TrimPotModel FendrilC(const Variant& variant) {
                                  {3, kGain}};
   const std::vector<Trim> reduced = {{0, kOffset}, {1, kOffset}, {2, kGain}};
   const bool is_reduced = variant.type == 0x108;
+  // The full board's offset pages read +/-5 V and 0 to 10 V, its amplifier page +/-0.625 V.
+  const std::vector<int> read_ranges = {dq::kBip5Volts, dq::kUni10Volts, dq::kBip0_625Volts};
   return {.name = "FendrilC",
           .type = variant.type,
           .range = variant.range,
+          .read_ranges = is_reduced ? std::vector<int>{} : read_ranges,
           .input_ranges = {1, 0, 2, 3, 5, 100, 101, 102, 104},
           .differential = variant.differential,
           .inputs = {{.hookups = Connector37(variant),
@@ -110,6 +113,7 @@ TrimPotModel FendrilG(const Variant& variant) {
       .name = "FendrilG",
       .range = loop ? dq::k4To20Milliamps : variant.range,
       .answers = loop ? std::vector{variant.choice} : std::vector<std::string>{},
+      .read_ranges = loop ? std::vector<int>{} : std::vector{dq::kBip5Volts},  // The amplifier's.
       .input_ranges = loop ? std::vector<int>{} : BinaryGainRanges(),
       .inputs = {{.hookups = Connector({.differential = differential}, "1", "2", "49"),
                   .trims = {{0, kAmplifierOffset},

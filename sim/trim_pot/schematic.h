@@ -110,9 +110,12 @@ struct TrimPotModel {
   int bits = 12;  // Of the input and of the outputs.
 
   // The job: the range to be trimmed, and the further answers to the library's questions. The board
-  // is judged on that range, by the signals marked as judged.
+  // is judged on that range, by the signals marked as judged, and on every further range that the
+  // job's pages read: that of an amplifier's output offset, its most sensitive one for its input
+  // offset.
   int range = dq::kBip5Volts;
   std::vector<std::string> answers = {};
+  std::vector<int> read_ranges = {};
 
   // The ranges that software can select. Without any, switches fix `range`.
   std::vector<int> input_ranges = {};

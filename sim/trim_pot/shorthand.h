@@ -39,6 +39,16 @@ inline Output VoltageOutput(const Variant& variant, int channel, int plus, int m
           channel == variant.channel};
 }
 
+// The bipolar range of the highest gain, where an amplifier's input offset shows most.
+inline int SensitiveRange(const std::vector<int>& ranges) {
+  int sensitive = ranges.front();
+  for (const int range : ranges) {
+    if (SpanOf(range).bipolar() && SpanOf(range).width() < SpanOf(sensitive).width())
+      sensitive = range;
+  }
+  return sensitive;
+}
+
 // The ranges of an amplifier with the gains 1, 2, 4 and 8.
 inline std::vector<int> BinaryGainRanges() { return {1, 0, 2, 3, 100, 101, 102, 104}; }
 

@@ -109,8 +109,14 @@ const dqErrResult& TrimPotBoard::AOut(int channel, int range, std::uint16_t code
   return Succeed();
 }
 
+const dqErrResult& TrimPotBoard::GetConfig(int info_type, int device, int item, int* value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  return dqBoard::GetConfig(info_type, device, item, value);
+}
+
 // The wiring written for an expansion board as a whole is that of its first channel.
 const dqErrResult& TrimPotBoard::SetConfig(int info_type, int device, int item, int value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
   if (model_.expansion && info_type == dq::kExpansionInfo && item == dq::kItemChannelWiring) {
     return dqBoard::SetConfig(dq::kExpansionChannelInfo, node_.Oskel()->MinChan(0), item, value);
   }
@@ -124,7 +130,8 @@ double TrimPotBoard::WorstError(Section section) const {
 // The window that the page accepts, plus a step of the pot, plus the bias of the board's own
 // instructions. On a bar the window is the green band; on the temperature page, that of the Cal
 // lamp. On a meter it is the half count that the strictest page asks for, about a value that is
-// shown to 0.1 mV.
+// shown to 0.1 mV. The further ranges that a job's pages read are read by bars too, and no board
+// that has them carries a bias, so one limit serves every judged range.
 double TrimPotBoard::Limit(Section section) const {
   constexpr double kGreenBand = 2;
   constexpr double kCalLampDegrees = 0.0125;

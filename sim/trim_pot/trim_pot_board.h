@@ -31,6 +31,10 @@ class TrimPotBoard : public Board, public dqBoard {
   double Measure(Unit unit, const Pin& plus, const Pin& minus) override {
     return circuit_.Measure(unit, plus, minus);
   }
+  std::optional<Conversion> LastConversion() const override {
+    if (converter_.last() < 0) return std::nullopt;
+    return Conversion{converter_.last(), converter_.counts()};
+  }
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   bool Inject(Fault fault) override;
@@ -40,6 +44,7 @@ class TrimPotBoard : public Board, public dqBoard {
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
   const dqErrResult& TIn(int channel, int scale, float* temperature, int options) override;
   const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;
+  const dqErrResult& GetConfig(int info_type, int device, int item, int* value) override;
   const dqErrResult& SetConfig(int info_type, int device, int item, int value) override;
   unsigned AISEChanCount() const override { return kSingleEndedInputs; }
 

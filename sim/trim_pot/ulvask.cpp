@@ -30,13 +30,15 @@ TrimPotModel UlvaskA(const Variant& variant) {
 
 TrimPotModel UlvaskB(const Variant& variant) {
   const std::map<int, int> highest_gain = {{0xC04, 8}, {0xC05, 1000}};
+  const std::vector<int> ranges =
+      AmplifierRanges(highest_gain.contains(variant.type) ? highest_gain.at(variant.type) : 500);
   return {
       .name = "UlvaskB",
       .type = variant.type,
       .range = variant.range,
       .answers = {ChannelAnswer(variant)},
-      .input_ranges = AmplifierRanges(
-          highest_gain.contains(variant.type) ? highest_gain.at(variant.type) : 500),
+      .read_ranges = {dq::kBip5Volts, SensitiveRange(ranges)},
+      .input_ranges = ranges,
       .differential = true,
       .inputs = {AmplifiedInput({"19", "11"})},
       .outputs = {VoltageOutput(variant, 0, 20, 21, {{5, kCoarseOffset}, {6, kOffset}, {7, kGain}}),
@@ -52,10 +54,12 @@ TrimPotModel UlvaskC(const Variant& variant) {
       {0xC02, 8}, {0xC03, 1000}, {0xC06, 500}, {0x6002, 1000}, {0x6003, 8}};
   const int wiring = variant.differential ? 0 : 1;
   const bool later_series = variant.type >= 0x6000;
+  const std::vector<int> ranges = AmplifierRanges(highest_gain.at(variant.type));
   return {.name = "UlvaskC",
           .type = variant.type,
           .range = variant.range,
-          .input_ranges = AmplifierRanges(highest_gain.at(variant.type)),
+          .read_ranges = {dq::kBip5Volts, SensitiveRange(ranges)},
+          .input_ranges = ranges,
           .differential = variant.differential,
           .inputs = {variant.differential ? AmplifiedInput({"19", "11"}) : AmplifiedInput({"19"})},
           .items = {{dq::kItemInputConfig, later_series ? -1 : wiring},

@@ -17,6 +17,9 @@ bool ByteMemory::Read(int address, std::uint8_t* bytes, int count) const {
 
 bool ByteMemory::Write(int address, const std::uint8_t* bytes, int count) {
   if (!Holds(address, count) || writes == Writes::kAreRefused) return false;
+  if (loses && address < loses->address + loses->count && loses->address < address + count) {
+    return true;
+  }
   if (writes != Writes::kAreIgnored) std::copy_n(bytes, count, &bytes_[address]);
   if (writes == Writes::kAreCorrupted) bytes_[address + count - 1] ^= 0x01;
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -32,7 +33,14 @@ class ByteMemory {
   std::vector<std::uint8_t> Bytes(int address, int count) const;
   const std::vector<std::uint8_t>& contents() const { return bytes_; }
 
+  // Writes that reach these addresses are acknowledged and lost, whatever `writes` says.
+  struct Span {
+    int address = 0;
+    int count = 0;
+  };
+
   Writes writes = Writes::kHold;
+  std::optional<Span> loses;
 
  private:
   static constexpr std::uint8_t kErased = 0xFF;

@@ -15,18 +15,19 @@ class Device : public DeviceCore, public DeviceClass {
  public:
   tov_node::Node& node() override { return node_; }
 
-  const dqErrResult& AInScan(int low_channel, int high_channel, std::int32_t count,
-                             std::int32_t* rate, int range, std::uint16_t* buffer,
-                             int options) override {
+  const dqErrResult& AInScan(int low_channel, int high_channel, long count, long* rate, int range,
+                             std::uint16_t* buffer, int options) override {
     if (low_channel != high_channel) return Report(dq::kErrBadChannel);
     if (buffer == nullptr || count <= 0) return Report(dq::kErrScanFailed);
-    return Report(
-        StartScan(low_channel, {buffer, static_cast<std::size_t>(count)}, *rate, range, options));
+    return Report(StartScan(low_channel, {buffer, static_cast<std::size_t>(count)},
+                            static_cast<int>(*rate), range, options));
   }
-  const dqErrResult& GetSubSystemStatus(int /*subsystem*/, int& status, std::uint32_t& count,
-                                        std::int32_t& index) override {
-    const int error = ScanStatus(status, count);
-    index = static_cast<std::int32_t>(count) - 1;
+  const dqErrResult& GetSubSystemStatus(int /*subsystem*/, int& status, unsigned long& count,
+                                        long& index) override {
+    std::uint32_t acquired = 0;
+    const int error = ScanStatus(status, acquired);
+    count = acquired;
+    index = static_cast<long>(acquired) - 1;
     return Report(error);
   }
   const dqErrResult& StopSubSystemBackground(int /*subsystem*/) override {

@@ -36,6 +36,12 @@ double DeviceCore::WorstError(Section /*section*/) const {
   return worst;
 }
 
+std::vector<StoredRecord> DeviceCore::StoredRecords(Section /*section*/) const {
+  std::vector<StoredRecord> records;
+  for (const auto& [where, flaw] : flaws_) records.push_back(RecordOf(where.first, where.second));
+  return records;
+}
+
 bool DeviceCore::Inject(Fault fault) {
   if (fault == Fault::kDeadConverter) {
     converter_.Kill();

@@ -41,6 +41,9 @@ class DeviceCore : public Board {
   // Over all inputs and ranges that have a flaw, at both ends of the range.
   double WorstError(Section section) const override;
   std::vector<std::uint8_t> Stored() const override { return memory.contents(); }
+  // One record for each input and range that has a flaw.
+  std::vector<StoredRecord> StoredRecords(Section section) const override;
+  void Restore(const std::vector<std::uint8_t>& bytes) override { memory.PutBytes(0, bytes); }
   // Erased references and loose wires are the model's.
   bool Inject(Fault fault) override;
 
@@ -63,6 +66,8 @@ class DeviceCore : public Board {
   virtual double Disturbance(int /*range*/) const { return 0; }
   // What the device library makes of a raw level with the stored coefficients, in counts.
   virtual double Corrected(int input, int range, double raw) const = 0;
+  // Where the coefficients that `Corrected` uses lie in memory.
+  virtual StoredRecord RecordOf(int input, int range) const = 0;
 
   Random& random() { return random_; }
   void AddFlaw(int input, int range, Flaw flaw) { flaws_[{input, range}] = flaw; }

@@ -29,14 +29,30 @@ void SixteenBitDevice<DeviceClass>::Manufacture(int channels, int references) {
   this->template FitAI<ModalInput>(kBits, channels);
   this->FitReferences(kReferenceAddress, std::span(kNominalVolts, references), 0.002);
   Random& random = this->random();
+  // The offsets of each channel's ranges lie apart by twice the limit, so that no range's readings
+  // take out another's.
+  std::vector<std::vector<double>> offsets;
+  for (int channel = 0; channel < channels; ++channel) {
+    offsets.push_back(
+        random.ErrorsApart(std::size(kRanges), 20, 80, 2 * this->Limit(Section::kInput)));
+  }
   for (const int range : kRanges) {
     const double gain_reading = this->Ideal(kNominalVolts[PositionOf(range)], range);
     for (int channel = 0; channel < channels; ++channel) {
-      this->AddFlaw(channel, range, {1 + random.Error(0.006, 0.015), random.Error(20, 80)});
+      this->AddFlaw(channel, range,
+                    {1 + random.Error(0.006, 0.015), offsets[channel][PositionOf(range)]});
       this->memory.PutWord(PairAddress(channel, range), this->mid_scale());
       this->memory.PutWord(PairAddress(channel, range) + 2, gain_reading);
     }
   }
+}
+
+template <class DeviceClass>
+StoredRecord SixteenBitDevice<DeviceClass>::RecordOf(int input, int range) const {
+  const auto gain_reading =
+      static_cast<std::uint16_t>(std::lround(this->Ideal(kNominalVolts[PositionOf(range)], range)));
+  return StoredWords(input, range, PairAddress(input, range),
+                     {static_cast<std::uint16_t>(this->mid_scale()), gain_reading});
 }
 
 template <class DeviceClass>

@@ -28,6 +28,7 @@ class SixteenBitDevice : public ChannelDevice<DeviceClass> {
   double Corrected(int input, int range, double raw) const override;
   // How far a stored reading may be from the true one, in counts.
   virtual double ReadingUncertainty() const;
+  StoredRecord RecordOf(int input, int range) const override;
 
  private:
   int PairAddress(int channel, int range) const;

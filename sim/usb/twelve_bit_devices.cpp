@@ -28,13 +28,24 @@ void TwelveBitDevice<DeviceClass>::Manufacture(int table_address, unsigned fitte
   this->terminals = {.inputs = {"1", "2", "4", "5", "7", "8", "10", "11"},
                      .grounds = {"3", "6", "9", "12", "15"},
                      .cal = "16"};
+  // The offsets of the single-ended inputs lie apart by twice the limit, and so do those of each
+  // differential channel's ranges, so that no input's or range's offset takes out another's.
   Random& random = this->random();
+  const double gap = 2 * this->Limit(Section::kInput);
+  const auto apart = [&](std::size_t count) {
+    return random.ErrorsApart(static_cast<int>(count), 8, 60, gap);
+  };
+  const std::vector<double> single_ended = apart(kSingleEnded);
   for (int input = 0; input < kInputs; ++input) {
     if ((fitted >> input & 1) == 0) continue;
     const double gain = 1 + random.Error(0.005, 0.02);
-    for (const int range : kDifferentialRanges) {
-      if (input < kSingleEnded && range != dq::kBip10Volts) continue;
-      this->AddFlaw(input, range, {gain, random.Error(8, 40)});
+    if (input < kSingleEnded) {
+      this->AddFlaw(input, dq::kBip10Volts, {gain, single_ended[input]});
+      continue;
+    }
+    const std::vector<double> offsets = apart(std::size(kDifferentialRanges));
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      this->AddFlaw(input, kDifferentialRanges[i], {gain, offsets[i]});
     }
   }
 }
@@ -68,11 +79,24 @@ template <class DeviceClass>
 void TwelveBitDevice<DeviceClass>::StoreDefaults(std::uint16_t offset,
                                                  std::uint16_t single_ended_gain,
                                                  std::uint16_t differential_gain) {
+  default_offset_ = offset;
+  default_gains_ = {single_ended_gain, differential_gain};
   for (int i = 0; i < kOffsets; ++i) this->memory.PutWord(table_address_ + 2 * i, offset);
   for (int input = 0; input < kInputs; ++input) {
     this->memory.PutWord(GainAddress(input),
                          input < kSingleEnded ? single_ended_gain : differential_gain);
   }
+}
+
+template <class DeviceClass>
+StoredRecord TwelveBitDevice<DeviceClass>::RecordOf(int input, int range) const {
+  StoredRecord record = StoredWords(input, range, OffsetAddress(input, range), {default_offset_});
+  const StoredRecord gain =
+      StoredWords(input, range, GainAddress(input), {default_gains_[input < kSingleEnded ? 0 : 1]});
+  record.bytes.insert(record.bytes.end(), gain.bytes.begin(), gain.bytes.end());
+  record.words.insert(record.words.end(), gain.words.begin(), gain.words.end());
+  record.mid_scale.insert(record.mid_scale.end(), gain.mid_scale.begin(), gain.mid_scale.end());
+  return record;
 }
 
 template class TwelveBitDevice<dqHobrinBoard>;

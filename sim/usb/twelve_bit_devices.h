@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,9 +29,13 @@ class TwelveBitDevice : public ChannelDevice<DeviceClass> {
   // Gives every input the coefficients of a flawless one.
   void StoreDefaults(std::uint16_t offset, std::uint16_t single_ended_gain,
                      std::uint16_t differential_gain);
+  // The offset of the range, and the input's gain.
+  StoredRecord RecordOf(int input, int range) const override;
 
  private:
   int table_address_ = 0;
+  std::uint16_t default_offset_ = 0;
+  std::array<std::uint16_t, 2> default_gains_ = {};  // Single-ended, differential.
 };
 
 // Stores raw readings, at ground and at 2.5 V. Source value 1 puts that voltage on pin 16.

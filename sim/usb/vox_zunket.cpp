@@ -1,6 +1,7 @@
 #include "sim/usb/vox_zunket.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <type_traits>
@@ -44,10 +45,15 @@ VoxZunket<Generation>::VoxZunket(const Design& design, std::uint32_t seed)
   }
 
   dqAI& input = this->template FitAI<InputClass<Generation>>(kBits, design.channels);
+  // The offsets of each channel's ranges lie far apart, so that no range's coefficients take out
+  // another's.
+  constexpr double kOffsetsApart = 20;
   for (int channel = 0; channel < design.channels; ++channel) {
     input.SetChanInputMode(channel, channel % 2);  // As some user left them.
-    for (const int range : kRanges) {
-      this->AddFlaw(channel, range, {1 + random.Error(0.003, 0.02), random.Error(20, 200)});
+    const std::vector<double> offsets =
+        random.ErrorsApart(std::size(kRanges), 20, 200, kOffsetsApart);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      this->AddFlaw(channel, kRanges[i], {1 + random.Error(0.003, 0.02), offsets[i]});
     }
   }
 }
@@ -118,6 +124,13 @@ double VoxZunketA<Generation>::Corrected(int channel, int range, double raw) con
 }
 
 template <class Generation>
+StoredRecord VoxZunketA<Generation>::RecordOf(int channel, int range) const {
+  return StoredWords(channel, range, ZunketARecord(channel, range),
+                     {static_cast<std::uint16_t>(std::lround(this->mid_scale())),
+                      static_cast<std::uint16_t>(std::lround(ReferenceCounts(range)))});
+}
+
+template <class Generation>
 double VoxZunketA<Generation>::ReferenceCounts(int range) const {
   constexpr int kLowestReference = 12;
   return this->Ideal(this->references_.at(kLowestReference - GainCode(range)), range);
@@ -155,6 +168,21 @@ template <class Generation>
 double VoxZunketB<Generation>::Corrected(int channel, int range, double raw) const {
   const int record = kTableAddress + ZunketBRecord(channel, range);
   return this->memory.Float(record) * raw + this->memory.Float(record + 4);
+}
+
+template <class Generation>
+StoredRecord VoxZunketB<Generation>::RecordOf(int channel, int range) const {
+  const auto first = static_cast<unsigned>(kTableAddress + ZunketBRecord(channel, range));
+  StoredRecord record{.channel = channel, .range = range, .words = {first + 2, first + 6}};
+  unsigned place = first;
+  for (const float value : {1.0F, 0.0F}) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+      record.bytes.push_back(place++);
+      record.mid_scale.push_back(static_cast<std::uint8_t>(bits >> shift));
+    }
+  }
+  return record;
 }
 
 template class VoxZunket<voxUSBBoard>;

@@ -55,6 +55,7 @@ class VoxZunketA final : public VoxZunket<Generation> {
 
  private:
   double Corrected(int channel, int range, double raw) const override;
+  StoredRecord RecordOf(int channel, int range) const override;
   double ReferenceCounts(int range) const;
 };
 
@@ -70,6 +71,8 @@ class VoxZunketB final : public VoxZunket<Generation> {
 
  private:
   double Corrected(int channel, int range, double raw) const override;
+  // The words that hold the signs and exponents of the slope and the offset.
+  StoredRecord RecordOf(int channel, int range) const override;
 };
 
 }  // namespace sim

@@ -91,18 +91,17 @@ class TOV_EXPORT dqBoard : public dqObject {
   // The factors with which the device library corrects the data of a board that has no pots.
   virtual std::uint16_t AISfwCalFactor(int index);
   virtual std::uint16_t AOSfwCalFactor(int index);
-  virtual const dqErrResult& SetAISfwCalFactors(const std::int32_t* factors, int count);
-  virtual const dqErrResult& SetAOSfwCalFactors(const std::int32_t* factors, int count);
+  virtual const dqErrResult& SetAISfwCalFactors(const long* factors, int count);
+  virtual const dqErrResult& SetAOSfwCalFactors(const long* factors, int count);
   virtual const dqErrResult& SetCompAIData(int on);
   // Reloads the input factors from the card.
   virtual const dqErrResult& UpdateAICalFactors();
 
   // Scans, with the arguments of dqAInScan. Stopping is harmless when none runs.
-  virtual const dqErrResult& AInScan(int low_channel, int high_channel, std::int32_t count,
-                                     std::int32_t* rate, int range, std::uint16_t* buffer,
-                                     int options);
-  virtual const dqErrResult& GetSubSystemStatus(int subsystem, int& status, std::uint32_t& count,
-                                                std::int32_t& index);
+  virtual const dqErrResult& AInScan(int low_channel, int high_channel, long count, long* rate,
+                                     int range, std::uint16_t* buffer, int options);
+  virtual const dqErrResult& GetSubSystemStatus(int subsystem, int& status, unsigned long& count,
+                                                long& index);
   virtual const dqErrResult& StopSubSystemBackground(int subsystem);
 
   // Device memory, by byte address. Both return the number of bytes moved.

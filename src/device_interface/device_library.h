@@ -128,13 +128,14 @@ TOV_EXPORT int dqErrHandling(int reporting, int stopping);
 // `text` has room for dq::kErrMsgSize characters.
 TOV_EXPORT int dqGetErrMsg(int code, char* text);
 
+// Counts, rates and buffer indexes are the device library's `long`: 32 bits on its target.
 // `*rate` is in hertz, and comes back as the rate that the board could set.
-TOV_EXPORT int dqAInScan(int board_number, int low_channel, int high_channel, std::int32_t count,
-                         std::int32_t* rate, int range, std::uint16_t* buffer, int options);
-TOV_EXPORT int dqGetIOStatus(int board_number, std::int16_t* status, std::int32_t* count,
-                             std::int32_t* index, int subsystem);
+TOV_EXPORT int dqAInScan(int board_number, int low_channel, int high_channel, long count,
+                         long* rate, int range, std::uint16_t* buffer, int options);
+TOV_EXPORT int dqGetIOStatus(int board_number, short* status, long* count, long* index,
+                             int subsystem);
 TOV_EXPORT int dqStopIOBackground(int board_number, int subsystem);
 
 // A scan buffer of `count` samples, or null. Freeing null is harmless.
-TOV_EXPORT std::uint16_t* dqWinBufAlloc(std::int32_t count);
+TOV_EXPORT std::uint16_t* dqWinBufAlloc(long count);
 TOV_EXPORT int dqWinBufFree(std::uint16_t* buffer);

@@ -37,7 +37,7 @@ class TOV_EXPORT haldenBoard : public dqBoard {
   double ADCMinRate() const { return adc_min_rate_; }
   void SetADCMinRate(double rate) { adc_min_rate_ = rate; }
 
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 

@@ -38,7 +38,7 @@ class TOV_EXPORT voxNetBoard : public dqBoard {
   virtual bool OpenDataSocket() { return false; }
   virtual int GetBlock(std::uint16_t* /*buffer*/, int /*count*/, int /*time_out*/) { return 0; }
   virtual void FlushInPipes() {}
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 

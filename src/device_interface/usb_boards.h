@@ -24,7 +24,7 @@ class TOV_EXPORT dqUSBBoard : public dqBoard {
   using dqBoard::MemRead, dqBoard::MemWrite;
   virtual bool MemRead(int address, std::uint8_t* bytes, int count);
   virtual bool MemWrite(int address, const std::uint8_t* bytes, int count);
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 
@@ -54,7 +54,7 @@ class TOV_EXPORT dqHobrinBoard : public dqBoard {
   using dqBoard::MemRead, dqBoard::MemWrite;
   virtual bool MemRead(int address, std::uint8_t* bytes, int count);
   virtual bool MemWrite(int address, const std::uint8_t* bytes, int count);
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 
@@ -77,7 +77,7 @@ class TOV_EXPORT voUSBBoard : public dqBoard {
            unit_id_ == other.unit_id_;
   }
 
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 
@@ -100,7 +100,7 @@ class TOV_EXPORT voxUSBBoard : public dqBoard {
     return board_type_ == other.board_type_ && usb_serial_no_ == other.usb_serial_no_;
   }
 
-  const dqErrResult& GetStatus(int& status, std::uint32_t& count, std::int32_t& index) {
+  const dqErrResult& GetStatus(int& status, unsigned long& count, long& index) {
     return GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index);
   }
 

@@ -21,7 +21,7 @@ bool dqADCUpdater::Update() {
   lout(kLogMemory) << untab;
 
   if (lines->size() != engine_->adcCoeffCount) return false;
-  engine_->StoreADCCoefficients();
+  if (engine_->StoreADCCoefficients() == 0) engine_->fileStoreFailed = true;
   return true;
 }
 
@@ -37,7 +37,7 @@ bool dqDACUpdater::UpdateWith(unsigned values_per_coefficient) {
     engine_->SetDACCoefficient(i, ParseCoefficient((*lines)[i]));
   }
   if (lines->size() != count) return false;
-  engine_->StoreDACCoefficients();
+  if (engine_->StoreDACCoefficients() == 0) engine_->fileStoreFailed = true;
   return true;
 }
 
@@ -55,6 +55,8 @@ bool dqVRefUpdater::Update() {
   if (engine_ == nullptr) return false;
   const auto references = ReadReferences(engine_->refCount, ValueStart::kFirstDigit);
   if (!references) return false;
-  engine_->StoreReferenceVoltages(engine_->refCount, references->data());
+  if (engine_->StoreReferenceVoltages(engine_->refCount, references->data()) == 0) {
+    engine_->fileStoreFailed = true;
+  }
   return true;
 }

@@ -13,8 +13,9 @@
 // is read then. An engine applies the file by constructing an updater on itself and calling Update,
 // at the start of every later run.
 //
-// Update returns true when the file held a complete set and the engine was told to store it,
-// whatever the store reports. The coefficients of a short file stay in the engine, unstored.
+// Update returns true when the file held a complete set and the engine was told to store it. A
+// store that did not hold marks the engine, whose run must then write nothing more. The
+// coefficients of a short file stay in the engine, unstored.
 
 // What the updaters need of an engine.
 class UpdaterTarget {
@@ -23,6 +24,7 @@ class UpdaterTarget {
 
   virtual void SetADCoefficient(unsigned index, std::uint16_t value) = 0;
   virtual void SetDACCoefficient(unsigned index, std::uint32_t value) = 0;
+  // Each returns 1 when every value read back as written, else 0.
   virtual int StoreADCCoefficients() = 0;
   virtual int StoreDACCoefficients() = 0;
   virtual int StoreReferenceVoltages(unsigned count, const float* values) = 0;
@@ -30,6 +32,8 @@ class UpdaterTarget {
   std::uint32_t adcCoeffCount = 0;
   std::uint32_t dacCoeffCount = 0;
   std::uint32_t refCount = 0;
+  // Set by an update whose store returned 0.
+  bool fileStoreFailed = false;
 };
 
 class TOV_EXPORT dqADCUpdater {

@@ -10,10 +10,10 @@ namespace {
 
 using enum ValueStart;
 
+// True when a complete set was stored, and holds.
 template <class Engine>
 bool Store(Engine& engine, const std::optional<std::vector<float>>& references) {
-  if (references) engine.StoreVRefs(references->size(), references->data());
-  return references.has_value();
+  return references && engine.StoreVRefs(references->size(), references->data());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ class voxNetBoardCal;
 
 // The reference-voltage updaters of the device families. A path registered through any of them is
 // the one file for all. Update has the engine store a complete set in the device as it stands in
-// the file, plausible or not.
+// the file, plausible or not, and is true when the set holds there.
 
 // Its values may be negative.
 class TOV_EXPORT dqHobrinVRefUpdater : public dqVRefUpdater {

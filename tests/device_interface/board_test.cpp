@@ -168,7 +168,7 @@ TEST(FlatFunctions, OnlyDefinedItemsAreReadAndWritten) {
 // Fills the buffer with its channel span and range, and runs until it is stopped.
 class ScanningBoard : public dqBoard {
  public:
-  const dqErrResult& AInScan(int low, int high, std::int32_t count, std::int32_t* rate, int range,
+  const dqErrResult& AInScan(int low, int high, long count, long* rate, int range,
                              std::uint16_t* buffer, int options) override {
     std::fill_n(buffer, count, 100 * low + 10 * high + range);
     *rate /= 2;
@@ -176,8 +176,8 @@ class ScanningBoard : public dqBoard {
     status_ = options == dq::kScanBackground ? dq::kScanRunning : dq::kScanIdle;
     return Succeed();
   }
-  const dqErrResult& GetSubSystemStatus(int, int& status, std::uint32_t& count,
-                                        std::int32_t& index) override {
+  const dqErrResult& GetSubSystemStatus(int, int& status, unsigned long& count,
+                                        long& index) override {
     status = status_;
     count = count_;
     index = count_ - 1;
@@ -190,15 +190,15 @@ class ScanningBoard : public dqBoard {
 
  private:
   int status_ = dq::kScanIdle;
-  int count_ = 0;
+  long count_ = 0;
 };
 
 TEST(FlatFunctions, ScansReachTheBoard) {
   ScanningBoard board;
   const int number = board.UserNum();
   std::uint16_t* buffer = dqWinBufAlloc(8);
-  std::int32_t rate = 1000, count = 0, index = 0;
-  std::int16_t status = 0;
+  long rate = 1000, count = 0, index = 0;
+  short status = 0;
 
   EXPECT_EQ(dqAInScan(number, 2, 3, 8, &rate, 4, buffer, dq::kScanBackground), 0);
   EXPECT_EQ(buffer[7], 234);

@@ -12,44 +12,32 @@ std::vector<KnownGap> KnownGaps() {
        {kErasedReferences},
        kUnseen,
        "Erased references get their nominal values, which are not this board's measured ones."},
-      {"Morvek[BKT][nw] output", {kWriteProtected}, kUnseen, "The store is not read back."},
       {"Morvek[BKT][nw] output",
        {kStuckBusy},
        kUnseen,
        "A comparator that toggles at every code has its centroid at mid-scale."},
 
-      // Vemrin and Jovark.
-      {"(Vemrin|Jovark).* output", {kWriteProtected}, kUnseen, "The D/A codes are not read back."},
-
-      // PCMCIA cards.
+      // Software factors and PCMCIA cards.
+      {"PCMTessokB output",
+       {kCancelOrQuit, kFailedCall},
+       kStoresAsItGoes,
+       "The wizard runs once for each channel, and stores that channel's factors at its end."},
       {"PCMFendrilA.* input",
        {kFailedCall},
        kStoresAsItGoes,
        "A card that cannot be read back is reported as not written, but holds the new factors."},
 
       // Hobrin, Ethernet and older USB devices.
-      {"(Hobrin[QKM].*|ZunketA|USB-.*|LudremA) input",
-       {kWriteProtected},
-       kUnseen,
-       "The device acknowledges the writes, and the coefficients are not read back."},
       {"(Hobrin[QM].*|ZunketA|USB-.*|LudremA) input",
        {kErasedReferences},
        kUnseen,
        "A reference whose stored voltage is implausible is taken at its nominal voltage."},
-      {"(Hobrin[QM].*|USB-.*|ZunketA) input",
-       {kFailedCall},
-       kUnseen,
-       "A reference that cannot be read from the device is taken at its nominal voltage."},
       {"HobrinM-tagged input",
        {kLooseWire},
        kUnseen,
        "Pin 8 never goes to CAL. Floating near ground, it looks like an offset within the band."},
 
       // vox and vo devices, and devices that calibrate themselves.
-      {"HobrinU-18[78] temperature",
-       {kFailedCall},
-       kUnseen,
-       "A first status that could not be read is 0, which is also the status of a finished phase."},
       {"HobrinU-18[78] temperature|WilvetRX .*",
        {kFailedCall},
        kStoresAsItGoes,
@@ -60,7 +48,6 @@ std::vector<KnownGap> KnownGaps() {
        "Each step stores its own correction. The calibration time stays as it was."},
       {"Zunket[AB]-vo.*", {kTrimOutOfReach}, kStoresAsItGoes, "Likewise."},
       {"ZunketC-.*", {kFailedCall}, kStoresAsItGoes, "The device stores each range and channel."},
-      {"ZunketA-vo.*", {kWriteProtected}, kUnseen, "Its records are not read back."},
       {"ZunketC-274 output",
        {kFailedCall},
        kUnseen,

@@ -13,6 +13,7 @@ enum class Cell {
   kErasedReferences,
   kWriteProtected,
   kLooseWire,
+  kRisingGain,
 };
 
 enum class Gap {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include "sim/random.h"
 #include "tests/support/runs.h"
@@ -22,13 +23,14 @@ struct Engine : UpdaterTarget {
     EXPECT_EQ(index, coefficients.size());
     coefficients.push_back(value);
   }
-  int StoreADCCoefficients() override { return stored += "A", 0; }
-  int StoreDACCoefficients() override { return stored += "D", 0; }
+  int StoreADCCoefficients() override { return stored += "A", held; }
+  int StoreDACCoefficients() override { return stored += "D", held; }
   int StoreReferenceVoltages(unsigned count, const float* values) override {
     references.assign(values, values + count);
-    return 0;
+    return held;
   }
 
+  int held = 1;
   std::vector<std::uint32_t> coefficients;
   std::vector<float> references;
   std::string stored;
@@ -96,6 +98,26 @@ TEST(Updaters, StoreACompleteSetOfTheirOwnSection) {
 
   EXPECT_TRUE(dqVRefUpdater(&input).Update());
   EXPECT_THAT(input.references, ElementsAre(2.5F, 1.25F));
+}
+
+TEST(Updaters, MarkAnEngineWhoseStoreDidNotHold) {
+  const std::string text = "ADC Coefficients DAC Coefficients Reference Voltages\n1\n2\n";
+  const test::RegisteredFile<dqADCUpdater> adc(text);
+  const test::RegisteredFile<dqDACUpdater> dac(text);
+  const test::RegisteredFile<dqVRefUpdater> vref(text);
+  const std::function<bool(UpdaterTarget&)> updates[] = {
+      [](UpdaterTarget& engine) { return dqADCUpdater(&engine).Update(); },
+      [](UpdaterTarget& engine) { return dqDACUpdater(&engine).Update(); },
+      [](UpdaterTarget& engine) { return dqVRefUpdater(&engine).Update(); },
+  };
+  for (const auto& update : updates) {
+    for (const int held : {1, 0}) {
+      Engine engine;
+      engine.held = held;
+      EXPECT_TRUE(update(engine));
+      EXPECT_EQ(engine.fileStoreFailed, held == 0);
+    }
+  }
 }
 
 TEST(Updaters, StoreNothingOfAFileThatIsNotComplete) {

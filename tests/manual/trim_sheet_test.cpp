@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "device_interface/cal_pot.h"
 #include "framework/page_manager.h"
 #include "manual/trim_steps.h"
@@ -71,6 +73,29 @@ TEST(TrimSheet, KeepsThePictureAndTheButtonsApart) {
       EXPECT_TRUE(sheet.Item(ui::kOk).focused);
     });
   }
+}
+
+// A sheet of many steps stacks its tabs, so that each step's tab is in view while it is worked.
+TEST(TrimSheet, ShowsEveryTabOfALongSheetWhileThePagesAreWorked) {
+  const host::Procedure& procedure = test::ProcedureOf("OskelG");
+  const host::Report report = host::Calibrate(procedure, *procedure.make_board(1));
+  ASSERT_EQ(report.verdict, host::Verdict::kPass);
+  std::set<int> worked;
+  for (const auto& [sheet, result] : report.transcript.entries) {
+    if (sheet.type != Type::kSheet) continue;
+    ASSERT_GE(sheet.tabs.size(), 20u);
+    ASSERT_EQ(sheet.tab_bounds.size(), sheet.tabs.size());
+    EXPECT_THAT(sheet.clipped_tabs, testing::IsEmpty());
+    const ui::Rect& active = sheet.tab_bounds.at(sheet.active_tab);
+    EXPECT_LT(active.bottom(), sheet.Item(ui::kOk).bounds.y);
+    for (const ui::Rect& tab : sheet.tab_bounds) {
+      EXPECT_GE(tab.x, 0);
+      EXPECT_LE(tab.bottom(), active.bottom()) << "The active tab's row is in front";
+    }
+    worked.insert(sheet.active_tab);
+  }
+  EXPECT_EQ(std::ssize(worked), std::ssize(report.transcript.entries.front().window.tabs));
+  EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
 }
 
 TEST(InputPage, LeavesLinesAfterTheNullEntryEmpty) {

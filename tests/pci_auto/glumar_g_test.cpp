@@ -89,6 +89,20 @@ TEST_F(GlumarG, RegisteredFilesAreStoredBeforeTheSteps) {
   EXPECT_EQ(board_.AI()->CalDataValid, 0);
 }
 
+TEST_F(GlumarG, AFileThatDoesNotHoldEndsTheRunBeforeItsSteps) {
+  const test::RegisteredFile<dqVRefUpdater> vref_file(
+      "Reference Voltages\n9\n4.375\n0.625\n1\n2\n2.5\n");
+  board_.eeprom().SetWord(55, 0x1234);  // The high half of reference 4.
+  board_.eeprom().StickWord(55);
+  const auto coefficients = Words(78, 93);
+  const host::Report report = Run();
+  EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+  EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+  EXPECT_FALSE(report.transcript.Said("Calibrating AD Channel"));
+  EXPECT_EQ(Words(78, 93), coefficients);
+  EXPECT_EQ(board_.eeprom().word(57), 0x4020);  // All the references were written.
+}
+
 TEST_F(GlumarG, NothingOfAShortFileIsStoredEvenForChannelsThatTheRunLeavesOut) {
   board_.FitAI(12, 2);
   std::string codes = "ADC Coefficients\n";

@@ -233,10 +233,26 @@ TEST_F(GlumarMethod, RegisteredFilesAreStoredBeforeTheRunHoweverLongTheyAre) {
   CancelAfterOneStep(board_, kOutput);  // Which leaves the input's file alone.
   EXPECT_EQ(StoredBytes(board_, 0, 256), expected);
 
-  sim::GlumarBoard other(sim::GlumarCn(), 2);
+  // A board whose first range the trims reach against the file's nominal references.
+  sim::GlumarBoard other(sim::GlumarCn(), 3);
   CancelAfterOneStep(other, kInput);
   std::ranges::copy(Series(10, 24), &expected[188]);
   EXPECT_EQ(StoredBytes(other, 0, 256), expected);
+}
+
+TEST_F(GlumarMethod, AReferenceFileThatDoesNotHoldEndsTheRunBeforeItsSteps) {
+  const test::RegisteredFile<dqVRefUpdater> vref("Reference Voltages\n0\n7\n3.5\n1.75\n1\n2\n");
+  board_.nvram().bytes()[131] = 0x11;  // The high byte of the first reference.
+  board_.nvram().StickByte(131);
+  const auto before = StoredBytes(board_, 0, 256);
+  const host::Report report = Calibrate(board_, kInput);
+  EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+  EXPECT_THAT(StepLines(report.transcript), ElementsAre("Error in writing cal factors to NvRAM."));
+  auto expected = before;
+  std::ranges::copy(std::vector{0,    0,    0xE0, 0x11, 0,    0,    0x60, 0x40, 0, 0,
+                                0xE0, 0x3F, 0,    0,    0x80, 0x3F, 0,    0,    0, 0x40},
+                    &expected[128]);
+  EXPECT_EQ(StoredBytes(board_, 0, 256), expected);  // Only the references were written.
 }
 
 TEST_F(GlumarMethod, NothingOfAShortEmptyOrBinaryFileIsStoredEvenByARunThatPasses) {

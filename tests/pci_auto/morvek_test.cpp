@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/result_texts.h"
 #include "pci_auto/morvek/morvek_models.h"
 #include "sim/morvek/morvek_board.h"
 #include "tests/support/runs.h"
@@ -139,6 +140,24 @@ TEST(Morvek, WhatIsStoredCanBeLoadedAgain) {
   board.WithEngine<dqCalMorvekBw>([](dqCalMorvek& engine) { engine.LoadDACCoefficients(5); });
   EXPECT_THAT((Words{board.trim(1, 0), board.trim(1, 1), board.trim(1, 2), board.trim(1, 3)}),
               ElementsAre(0x44, 0x33, 0x11, 0x22));
+}
+
+TEST(Morvek, ARecordThatDoesNotHoldFailsTheStore) {
+  for (const unsigned word : {7u, 46u, 54u}) {  // The first, one between, the last.
+    SCOPED_TRACE(word);
+    ProbedBoard board(0x21);
+    board.eeprom().SetWord(word, 0x0101);  // No search ends at code 1.
+    board.eeprom().StickWord(word);
+    const host::Report report = host::Calibrate(Row(), board);
+    EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+    EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+    EXPECT_NE(report.verdict, host::Verdict::kPass);
+    EXPECT_NE(board.eeprom().word(word == 7 ? 8 : 7), 0xFFFF);  // The others were all written.
+  }
+  ProbedBoard board(0x20);
+  board.eeprom().StickWord(30);
+  board.WithEngine<dqCalMorvekBn>(
+      [](dqCalMorvek& engine) { EXPECT_EQ(engine.CalibrateAll(), std::uint32_t{kStoreFailed}); });
 }
 
 TEST(Morvek, TheDialogNamesTheStepThatFailedAndWaitsForOk) {

@@ -112,6 +112,23 @@ TEST_P(PacedEngine, AWordThatDoesNotHoldFailsTheInputsStore) {
   EXPECT_NE(rig_.eeprom().word(83), 0x8080);  // The other words were still written.
 }
 
+TEST_P(PacedEngine, AWordThatDoesNotHoldFailsTheOutputsStore) {
+  // Two records an output on the Vemrin boards, one on the JovarkKo and four on the other Jovark.
+  const unsigned first = Is("Vemrin") ? 112 : 94;
+  const unsigned last = Is("Vemrin") ? 119 : Is("JovarkKo") ? 97 : 109;
+  for (const unsigned word : {first, last}) {
+    SCOPED_TRACE(word);
+    PacedRig rig(GetParam());
+    rig.Run(kInput);
+    rig.eeprom().SetWord(word, 0x4444);  // Codes that a trim may start from, but none ends at.
+    rig.eeprom().StickWord(word);
+    const host::Report report = rig.Run(kOutput);
+    EXPECT_NE(report.verdict, Verdict::kPass);
+    EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+    EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+  }
+}
+
 TEST_P(PacedEngine, AReferenceFileLosesItsFirstValue) {
   rig_.Run(kInput);
   const test::RegisteredFile<dqVRefUpdater> file(test::CountingFile("Reference Voltages", 1, 10));
@@ -125,6 +142,32 @@ TEST_P(PacedEngine, AReferenceFileLosesItsFirstValue) {
   }
   rig_.ApplyFiles(kOutput);
   EXPECT_EQ(rig_.Eeprom(), expected);
+}
+
+TEST_P(PacedEngine, AFileWhoseValuesDoNotHoldEndsTheRunBeforeAnythingMoreIsWritten) {
+  const unsigned first_output_word = Is("Vemrin") ? 112 : 94;
+  for (const bool output_file : {false, true}) {
+    SCOPED_TRACE(output_file ? "output codes" : "references");
+    PacedRig rig(GetParam());
+    rig.Run(kInput);
+    const unsigned word = output_file ? first_output_word : 48;  // Reference 1 on every model.
+    rig.eeprom().SetWord(word, 0x1234);
+    rig.eeprom().StickWord(word);
+    const Words before = rig.Eeprom();
+    const test::RegisteredFile<dqDACUpdater> codes(
+        output_file ? test::CountingFile("DAC Coefficients", 0x4040, 16) : "");
+    const test::RegisteredFile<dqVRefUpdater> references(
+        test::CountingFile("Reference Voltages", 1, 10));
+    const host::Report report = rig.Run(kOutput);
+    EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+    EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+    EXPECT_FALSE(report.transcript.Said("Calibrating DAC"));
+    // The references come after the output codes, which no step or store has overwritten.
+    const unsigned untouched = output_file ? 48 : first_output_word;
+    EXPECT_EQ(rig.Eeprom(untouched, untouched + 15),
+              Words(&before[untouched], &before[untouched + 16]));
+    EXPECT_NE(rig.Eeprom(word + 1, word + 1)[0], before[word + 1]);  // The file was written.
+  }
 }
 
 TEST_P(PacedEngine, NothingOfAShortFileIsStoredEvenByARunThatPasses) {

@@ -151,6 +151,7 @@ class WarmingBoard : public TimedBoard {
 
 struct Warmed {
   double worst_error;
+  double limit;
   int gain_searches;
 };
 
@@ -172,24 +173,23 @@ Warmed CalibrateWhileWarming(const sim::GlumarModel& model, double counts, const
   for (auto at = text.find(search); at != std::string::npos; at = text.find(search, at + 1)) {
     ++searches;
   }
-  return {board.WorstError(sim::Section::kInput), searches};
+  return {board.WorstError(sim::Section::kInput), board.Limit(sim::Section::kInput), searches};
 }
 
 // After its gain search a bipolar range reads ground once more, and is searched again unless it
 // reads within half a count of its zero.
 TEST(PinnedNumbers, AGlumarZeroThatMovesDuringTheGainSearchIsTrimmedAgain) {
-  // An offset search leaves its zero within a quarter of a count; the move adds to that.
   const std::pair<double, int> cases[] = {{0, 4}, {0.2, 4}, {-0.2, 4}, {1.4, 5}, {-1.4, 5}};
   for (const auto& [counts, searches] : cases) {
     SCOPED_TRACE(testing::Message() << "zero moved by " << counts);
     const Warmed b =
         CalibrateWhileWarming<dqGlumarBBoard>(sim::GlumarB(), counts, "Checking the offset...");
     EXPECT_EQ(b.gain_searches, searches);
-    EXPECT_LT(b.worst_error, 0.8);
+    EXPECT_LE(b.worst_error, b.limit);
     const Warmed cw =
         CalibrateWhileWarming<dqGlumarCwBoard>(sim::GlumarCw(), counts, "Initial gainCode = ");
     EXPECT_EQ(cw.gain_searches, searches);
-    EXPECT_LT(cw.worst_error, 0.8);
+    EXPECT_LE(cw.worst_error, cw.limit);
   }
 }
 

@@ -32,6 +32,8 @@ TEST(Vemrin, AnOutputFileLeavesTheCodesOfOutputOneAlone) {
 TEST(Vemrin, OnlyTheModelsWithCodesByRangeTakeAnInputFile) {
   const test::RegisteredFile<dqADCUpdater> file(test::CountingFile("ADC Coefficients", 0x7000, 30));
   PacedRig by_range("VemrinC");
+  // Flaws that the coarse offset takes out even with the file's fine code on the trim.
+  by_range.SetRightCode(kInput, 0, 128);
   by_range.ApplyFiles(kInput);
   EXPECT_THAT(by_range.Eeprom(79, 81), ElementsAre(0x8080, 0x7000, 0x7001));
   EXPECT_THAT(by_range.Eeprom(109, 110), ElementsAre(0x701D, 0x8080));

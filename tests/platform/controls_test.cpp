@@ -80,13 +80,21 @@ TEST_F(ControlsTest, ATrackbarTellsStepsFromDragging) {
     slider.SetPageSize(10);
     slider.SetPosition(500);
   };
-  script_ = {Press{Key::kLeft, kId}, Press{Key::kPageUp},   Press{Key::kRight}, Press{Key::kHome},
-             Press{Key::kPageDown},  Press{Key::kEnd, kId}, Drag{kId, -37}};
+  script_ = {Press{Key::kLeft, kId},
+             Press{Key::kPageUp},
+             Press{Key::kRight},
+             Press{Key::kHome},
+             Press{Key::kPageDown},
+             Press{Key::kEnd, kId},
+             Drag{kId, -37},
+             Press{Key::kRight, kId, /*shift=*/true},
+             Press{Key::kLeft, kId, /*shift=*/true}};
   Run({{Kind::kTrackbar, kId, {0, 0, 40, 16}}});
   EXPECT_EQ(dialog_.notices,
-            (Log{"line up 108", "end 108", "page up 98", "end 98", "line down 100", "end 100",
-                 "top -110", "end -110", "page down -100", "end -100", "bottom 110", "end 110",
-                 "track -37", "thumb -37", "end -37", "released"}));
+            (Log{"line up 108", "end 108",       "page up 98", "end 98",         "line down 100",
+                 "end 100",     "top -110",      "end -110",   "page down -100", "end -100",
+                 "bottom 110",  "end 110",       "track -37",  "thumb -37",      "end -37",
+                 "released",    "page down -27", "end -27",    "page up -37",    "end -37"}));
 }
 
 TEST_F(ControlsTest, AProgressBarStopsAtItsEnd) {

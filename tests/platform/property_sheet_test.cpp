@@ -1,6 +1,7 @@
 #include "platform/ui/property_sheet.h"
 
 #include <memory>
+#include <set>
 
 #include "tests/platform/ui_fixture.h"
 
@@ -141,15 +142,65 @@ TEST_F(SheetTest, AWizardMovesStaysJumpsAndFinishes) {
                        "destroy a", "destroy b", "destroy c"}));
 }
 
-TEST_F(SheetTest, TabsBeyondTheEndOfTheRowCanBeReached) {
+// Every tab is wholly in view, none over another, and the active one in the row next to the page.
+void ExpectAllTabsInView(const WindowView& top, const Rect& page) {
+  ASSERT_EQ(top.tab_bounds.size(), top.tabs.size());
+  EXPECT_THAT(top.clipped_tabs, testing::IsEmpty());
+  const Rect& active = top.tab_bounds.at(top.active_tab);
+  EXPECT_EQ(active.bottom(), page.y - 2) << top.tabs.at(top.active_tab);
+  for (std::size_t i = 0; i < top.tab_bounds.size(); ++i) {
+    const Rect& tab = top.tab_bounds[i];
+    EXPECT_LE(tab.bottom(), active.bottom());
+    for (std::size_t j = 0; j < i; ++j) {
+      const Rect& other = top.tab_bounds[j];
+      const bool apart = tab.right() <= other.x || other.right() <= tab.x ||
+                         tab.bottom() <= other.y + 2 || other.bottom() <= tab.y + 2;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+  }
+}
+
+TEST_F(SheetTest, TabsThatDoNotFitOneRowAreStackedAllInView) {
   std::deque<Page> more;
   while (sheet_.PageCount() < 33) sheet_.AddPage(more.emplace_back("more", log_));
+  const auto all_in_view = [this](const WindowView& top) {
+    ExpectAllTabsInView(top, sheet_.PageRect());
+    std::set<int> rows;
+    for (const Rect& tab : top.tab_bounds) rows.insert(tab.y);
+    EXPECT_GE(rows.size(), 3u);
+  };
   for (int tab = 32; tab >= 0; tab -= 4)
-    script_.insert(script_.end(), {SelectTab{tab}, ExpectTab(tab)});
+    script_.insert(script_.end(), {SelectTab{tab}, ExpectTab(tab), all_in_view});
   for (int tab = 1; tab <= 32; ++tab)
-    script_.insert(script_.end(), {SelectTab{tab}, ExpectTab(tab)});
+    script_.insert(script_.end(), {SelectTab{tab}, ExpectTab(tab), all_in_view});
   script_.push_back(Click{kOk});
   EXPECT_EQ(sheet_.DoModal(), kOk);
+}
+
+TEST_F(SheetTest, ATabTextThatChangesTheRowsMovesThePageAndTheButtons) {
+  Rect page;
+  Rect ok;
+  int height = 0;
+  const Look before = [&](const WindowView& top) {
+    page = sheet_.PageRect();
+    ok = top.Item(kOk).bounds;
+    height = sheet_.ClientRect().height;
+    for (int i = 0; i < 3; ++i) sheet_.SetTabText(i, std::string(30, 'W'));
+  };
+  const Look after = [&](const WindowView& top) {
+    const int shift = sheet_.PageRect().y - page.y;
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(top.Item(kOk).bounds.y, ok.y + shift);
+    EXPECT_EQ(sheet_.ClientRect().height, height + shift);
+    EXPECT_EQ(sheet_.TabRowRect().bottom(), sheet_.PageRect().y - 2);
+    ExpectAllTabsInView(top, sheet_.PageRect());
+    sheet_.SetTabText(1, std::string(200, 'W'));
+  };
+  const Look too_long = [&](const WindowView& top) {
+    EXPECT_THAT(top.clipped_tabs, testing::ElementsAre(1));
+  };
+  script_ = {before, SelectTab{2}, after, SelectTab{0}, too_long, Click{kCancel}};
+  EXPECT_EQ(sheet_.DoModal(), kCancel);
 }
 
 TEST_F(SheetTest, OpensWithoutPagesAndTakesThoseOfASheetThatIsGone) {

@@ -44,14 +44,22 @@ sim::Meddler Interrupt(Interruption how, int step, bool& happened) {
       answered = true;
       return ui::action::Click{ui::kYes};
     }
-    // A run is under way while a dialog with a progress bar offers Cancel and not OK.
+    const auto offered = [&](int id) { return window.Item(id).visible && window.Item(id).enabled; };
+    if (window.type == ui::WindowView::Type::kMessageBox || !offered(ui::kCancel)) {
+      return std::nullopt;
+    }
+    // A run is under way while a dialog with a progress bar offers Cancel and not OK: each pause
+    // of its bar or text is a step. Elsewhere each page that a window shows is one, and so is a
+    // dialog that asks for a choice.
+    std::string seen;
     const auto bar =
         std::ranges::find(window.controls, ui::Kind::kProgressBar, &ui::ControlView::kind);
-    const auto offered = [&](int id) { return window.Item(id).visible && window.Item(id).enabled; };
-    if (bar == window.controls.end() || !offered(ui::kCancel) || offered(ui::kOk))
-      return std::nullopt;
-
-    const std::string seen = window.Text() + std::to_string(bar->position);
+    if (bar != window.controls.end()) {
+      if (offered(ui::kOk)) return std::nullopt;
+      seen = window.Text() + std::to_string(bar->position);
+    } else {
+      seen = std::to_string(window.serial) + "/" + std::to_string(window.active_tab);
+    }
     if (seen == std::exchange(last_seen, seen) || step-- > 0) return std::nullopt;
     happened = true;
     if (how == Interruption::kQuit) return ui::action::Quit{};

@@ -22,8 +22,9 @@ std::unique_ptr<sim::Board> ReadyBoard(const host::Procedure& procedure, std::ui
 host::Transcript Drive(sim::Board& board, const host::LibraryCall& call,
                        const sim::Routine& script = {});
 
-// Ends an automatic run from outside at its `step`th pause between steps, counted from 0.
-// `happened` tells whether the run got that far.
+// Ends a run from outside at its `step`th step, counted from 0: a pause between the steps of an
+// automatic run, or a page or choice that a window offers. `happened` tells whether the run got
+// that far.
 enum class Interruption { kCancel, kQuit };
 sim::Meddler Interrupt(Interruption how, int step, bool& happened);
 

@@ -20,9 +20,25 @@ template <class Device>
 void ExpectStoreAndRefusal(Device&& device, int time_address, int reloads, const char* title) {
   SCOPED_TRACE(title);
   device.input().single_ended = 7;
-  device.memory.writes = sim::ByteMemory::Writes::kAreRefused;
-  test::ExpectFailure(device, "Error in writing cal factors to NvRAM.");
-  EXPECT_EQ(device.input().reloads, reloads);
+  // Refused, or acknowledged and then lost or spoilt: a store that does not hold, and no time.
+  using enum sim::ByteMemory::Writes;
+  for (const auto writes : {kAreRefused, kAreIgnored, kAreCorrupted}) {
+    device.memory.writes = writes;
+    const auto time = device.memory.Bytes(time_address, 6);
+    const InputRun run = RunInput(device);
+    EXPECT_EQ(run.reason(), "Error in writing cal factors to NvRAM.");
+    EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
+    EXPECT_EQ(device.memory.Bytes(time_address, 6), time);
+  }
+  EXPECT_EQ(device.input().reloads, 3 * reloads);
+  // Coefficients that hold, and a time that does not.
+  device.memory.writes = kHold;
+  device.memory.loses = {{time_address, 6}};
+  const auto time = device.memory.Bytes(time_address, 6);
+  EXPECT_EQ(RunInput(device).reason(), "Error in writing cal factors to NvRAM.");
+  EXPECT_EQ(device.memory.Bytes(time_address, 6), time);
+  device.memory.loses.reset();
+  device.memory.Erase(time_address, 6);
 
   device.memory.writes = sim::ByteMemory::Writes::kHold;
   const InputRun run = RunInput(device);
@@ -32,11 +48,11 @@ void ExpectStoreAndRefusal(Device&& device, int time_address, int reloads, const
   EXPECT_THAT(last.Item(1141).text, testing::StartsWith("Mon, Mar 15, 2021 ("));
   EXPECT_THAT(device.memory.Bytes(time_address, 3), ElementsAre(121, 3, 15));
   EXPECT_EQ(last.Item(1000).position, last.Item(1000).maximum);
-  EXPECT_EQ(device.input().reloads, 2 * reloads);
+  EXPECT_EQ(device.input().reloads, 5 * reloads);
   EXPECT_EQ(device.input().single_ended, 7U);
 }
 
-TEST(ChannelCalPage, StatesSuccessAndStampsTheTimeOnlyOnceTheCoefficientsAreStored) {
+TEST(ChannelCalPage, StatesSuccessAndStampsTheTimeOnlyOnceTheCoefficientsHold) {
   ExpectStoreAndRefusal(sim::HobrinQ(1), 0x1F4, 1, "Board Calibration: HobrinQ (serial# 41001)");
   ExpectStoreAndRefusal(sim::HobrinZunketA(1), 0x1F4, 0,
                         "Board Calibration: ZunketA (serial# 41001)");
@@ -47,13 +63,18 @@ TEST(ChannelCalPage, StatesSuccessAndStampsTheTimeOnlyOnceTheCoefficientsAreStor
   ExpectStoreAndRefusal(test::Usb117(), 0x1FA8, 1, "Board Calibration: USB-117 (serial# 12001)");
 }
 
-TEST(ChannelCalPage, WritesNoTimeAfterOneRefusedCoefficient) {
+TEST(ChannelCalPage, WritesNoTimeAfterOneRefusedOrUnreadableCoefficient) {
   sim::OlderUsb sound = test::Usb117();
   RunInput(sound);
-  sim::OlderUsb device = test::Usb117();
-  device.FailCall(sound.calls() - 12);  // The last write before those of the time.
-  EXPECT_EQ(RunInput(device).reason(), "Error in writing cal factors to NvRAM.");
-  EXPECT_THAT(device.memory.Bytes(0x1FA8, 6), Each(0xFF));
+  // After the last coefficient write come 13 reads that check the tables, 6 writes and 6 reads of
+  // the time, and the 6 reads that show it.
+  for (const int from_end : {31, 30, 18}) {
+    SCOPED_TRACE(from_end);
+    sim::OlderUsb device = test::Usb117();
+    device.FailCall(sound.calls() - from_end);
+    EXPECT_EQ(RunInput(device).reason(), "Error in writing cal factors to NvRAM.");
+    EXPECT_THAT(device.memory.Bytes(0x1FA8, 6), Each(0xFF));
+  }
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {

@@ -100,7 +100,7 @@ TEST_F(ChannelEngines, ALostEthernetTransferIsRepeatedOnce) {
   int calls = device.calls();
   device.FailCall(3);
   EXPECT_TRUE(engine.WriteADCCoefficients());
-  EXPECT_EQ(device.calls() - calls, kWords + 1);
+  EXPECT_EQ(device.calls() - calls, kWords + 1 + kWords);  // Each word is read back.
 
   calls = device.calls();
   device.memory.writes = sim::ByteMemory::Writes::kAreRefused;
@@ -331,6 +331,32 @@ TEST(OlderUsb, RefusesADifferentialInputThatStaysNearGround) {
   }
 }
 
+// An input that refuses to go back to single-ended once it has been differential.
+struct StuckModeInput : sim::ModalInput {
+  using ModalInput::ModalInput;
+  int SetSingleEnded(unsigned mode) override {
+    if (mode == 1 && single_ended == 0) return dq::kErrNotConfigurable;
+    return ModalInput::SetSingleEnded(mode);
+  }
+};
+
+// Left differential, the single-ended gain step would read channel 0's pair, whose high input is
+// at CAL as well: inside the band, but not the gain of input 0.
+TEST(TwelveBitInputs, FailAStepWhoseInputModeCannotBeSet) {
+  const auto stick = [](auto& device) {
+    device.template FitAI<StuckModeInput>(12, 8);
+    const auto before = device.Stored();
+    const test::InputRun run = RunInput(device, test::Choose({0}));
+    EXPECT_EQ(run.reason(), kNoConvergence);
+    EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
+    EXPECT_TRUE(device.Stored() == before);
+  };
+  sim::OlderUsb usb = test::Usb117();
+  stick(usb);
+  sim::HobrinK hobrin_k("HobrinK-248", 248, 1);
+  stick(hobrin_k);
+}
+
 TEST(HobrinM, SeesItsTagOnlyBeforeTheFirstZeroByte) {
   sim::OlderUsb device("HobrinM", 122, kNumbered, 1);
   device.memory.PutBytes(0x1FD0, {'A', 0, 'x', 's', 'D', 'T'});
@@ -356,6 +382,49 @@ TEST(FamilyUpdaters, RestoreErasedReferencesFromTheRegisteredFile) {
   restore(sim::HobrinZunketA(1), 0x80, 9);
   restore(sim::LudremA(1), 0x80, 9);
   restore(test::Usb117(), 0x1FA0, 1);
+}
+
+// References from the file that the device acknowledges and loses would be taken for its own.
+TEST(FamilyUpdaters, FailTheRunAndWriteNothingMoreWhereTheReferencesDoNotHold) {
+  const auto lose = [](sim::DeviceCore&& device, int address, int count) {
+    std::ostringstream text;
+    text << "Reference Voltages\n";
+    for (int i = 0; i < count; ++i) text << device.memory.Float(address + 4 * i) * 1.0001 << '\n';
+    const test::RegisteredFile<dqHobrinVRefUpdater> file(text.str());
+    device.memory.loses = {{address, 4 * count}};
+    ExpectFailure(device, "Error in writing cal factors to NvRAM.");
+  };
+  lose(sim::HobrinQ(2), 0x80, 5);
+  lose(sim::HobrinZunketA(1), 0x80, 9);
+  lose(sim::LudremA(1), 0x80, 9);
+  lose(test::Usb117(), 0x1FA0, 1);
+}
+
+// An unreadable reference, or old firmware's unreadable reference data, fails the first step
+// before any prompt. One that reads as implausible is taken as nominal.
+TEST_F(ChannelEngines, AReferenceThatCannotBeReadFailsTheFirstStep) {
+  sim::HobrinQ hobrin(1);
+  dqHobrinQCal hobrin_engine(&hobrin, &delay_);
+  hobrin.FailCall(2 * 32 + 1);  // The first reference, after the coefficients.
+  hobrin_engine.Prepare();
+  EXPECT_EQ(hobrin_engine.CalibrateStep(0), dq::kErrMemoryAccess);
+
+  sim::HobrinZunketA zunket(1);
+  dqZunketACal zunket_engine(&zunket, &delay_);
+  zunket.FailCall(2 * 64 + 9);  // The last reference.
+  zunket_engine.Prepare();
+  EXPECT_EQ(zunket_engine.CalibrateStep(4), dq::kErrMemoryAccess);
+
+  sim::HobrinQ old_firmware(1);
+  old_firmware.Downgrade();
+  old_firmware.FailCall(2);  // After the source is set, the reference data.
+  dqHobrinQCal old_engine(&old_firmware, &delay_);
+  old_engine.Prepare();
+  EXPECT_EQ(old_engine.CalibrateStep(0), dq::kErrMemoryAccess);
+
+  sim::OlderUsb usb = test::Usb117();
+  usb.FailCall(40 / 4 + 12 / 4 + 1);  // The reference, after the coefficients.
+  EXPECT_EQ(dqUSBBoardCal(&usb, &delay_).CalibrateStep(0), dq::kErrMemoryAccess);
 }
 
 TEST_F(ChannelEngines, UpdatersStoreOnlyACompleteSetOfFloats) {

@@ -32,12 +32,12 @@ TEST(CalTime, IsWrittenUpToTheFirstFailure) {
   const auto memory = DeviceMemory::OfDevice<dqHobrinBoard>(device);
 
   device.FailCall(3);
-  WriteCalTimeRecord(memory, 500, CalTimeAccess::kBytewise);
+  EXPECT_FALSE(WriteCalTimeRecord(memory, 500, CalTimeAccess::kBytewise));
   EXPECT_THAT(device.memory.Bytes(500, 6), ElementsAre(121, 3, 0xFF, 0xFF, 0xFF, 0xFF));
 
   const int calls = device.calls();
-  WriteCalTimeRecord(memory, 500, CalTimeAccess::kBlock);
-  EXPECT_EQ(device.calls(), calls + 1);
+  EXPECT_TRUE(WriteCalTimeRecord(memory, 500, CalTimeAccess::kBlock));
+  EXPECT_EQ(device.calls(), calls + 2);  // The write, and the read that checks it.
   EXPECT_THAT(device.memory.Bytes(500, 6), ElementsAre(121, 3, 15, 9, 30, 0));
 
   device.FailCall(1);

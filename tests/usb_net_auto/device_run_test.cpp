@@ -164,6 +164,29 @@ TEST(Phases, RefusedStartIsAFailure) {
   }
 }
 
+// A status that could not be read is no status of a finished phase.
+TEST(Phases, OneWhoseStatusCannotBeReadHasFailed) {
+  const struct {
+    int failing_call;
+    const char* status;
+  } cases[] = {
+      {2, "Temperature channels calibration Failed."},
+      {4, "Voltage channels calibration Failed."},
+  };
+  for (const auto& [failing_call, status] : cases) {
+    const auto board = sim::MakeTwoPhaseHobrinU(187, 1);
+    board->status_script = {{242, {0}}, {267, {0}}};
+    board->FailCall(failing_call);
+    const host::Session session = host::RunSession(*board, kHobrinU, [](sim::Technician& user) {
+      user.WaitUntil([](const ui::WindowView& window) { return window.Item(ui::kNo).visible; });
+      user.Click(ui::kNo);
+    });
+    EXPECT_TRUE(session.transcript.Said(status));
+    EXPECT_EQ(test::ProcedureOf("HobrinU-187", kTemperature).outcome(session.transcript),
+              host::Outcome::kFailed);
+  }
+}
+
 TEST(Phases, OneThatNeverEndsFailsAfterHalfAnHour) {
   const struct {
     bool wilvet;

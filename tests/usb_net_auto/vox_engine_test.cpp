@@ -102,17 +102,23 @@ TEST_F(VoxEngine, WhatCannotBeStoredFailsAndWritesNothing) {
   EXPECT_EQ(a_engine.StoreCorrection(16, 1, 1, 9), 11);
   EXPECT_EQ(a_engine.StoreCorrection(0, 2, 1, 9), 11);
   EXPECT_EQ(a_engine.StoreCorrection(0, 1, 0, 9), 1);
-  a.memory.writes = sim::ByteMemory::Writes::kAreRefused;
-  EXPECT_EQ(a_engine.StoreCorrection(0, 1, 1, 9), 11);
+  for (const auto writes :
+       {sim::ByteMemory::Writes::kAreRefused, sim::ByteMemory::Writes::kAreIgnored}) {
+    a.memory.writes = writes;
+    EXPECT_EQ(a_engine.StoreCorrection(0, 1, 1, 9), 11);
+  }
 
   EXPECT_EQ(voxZunketBCal(&b, nullptr).StoreCorrection(8, 1, 1, 9), 11);
   b.FitAI(16, 8);  // Of no generation's class, so without the table's address.
   EXPECT_EQ(voxZunketBCal(&b, nullptr).StoreCorrection(0, 1, 1, 9), 11);
   EXPECT_EQ(std::pair(a.Stored(), b.Stored()), before);
 
+  // Both read their records back.
   ZunketB corrupting(153, 1);
   corrupting.memory.writes = sim::ByteMemory::Writes::kAreCorrupted;
   EXPECT_EQ(voxZunketBCal(&corrupting, nullptr).StoreCorrection(0, 1, 1, 9), 11);
+  a.memory.writes = sim::ByteMemory::Writes::kAreCorrupted;
+  EXPECT_EQ(a_engine.StoreCorrection(0, 1, 1, 9), 11);
 }
 
 // The step is that of channel 1 on +/-10 V, after channel 0 has passed.

@@ -54,7 +54,7 @@ struct CountingInput : voAIUSB {
   int done = 0;
 };
 
-TEST(VoxRun, OnlyAWholeRunWritesTheTimeAndTellsTheDeviceLibrary) {
+TEST(VoxRun, OnlyAWholeRunWithATimeThatHoldsTellsTheDeviceLibrary) {
   using Board = sim::VoxZunketA<voUSBBoard>;
   Board board(1);
   const CountingInput& input = board.FitAI<CountingInput>(16, 2);
@@ -73,6 +73,14 @@ TEST(VoxRun, OnlyAWholeRunWritesTheTimeAndTellsTheDeviceLibrary) {
   EXPECT_EQ(input.done, 0);
 
   board.scan_faults = {};
+  board.memory.loses = {{Board::kCalTimeAddress, 6}};  // A time that does not hold.
+  const MethodRun lost = Calibrate<voUsbCalMethod>(board, 1);
+  EXPECT_EQ(lost.result, 11);
+  EXPECT_EQ(lost.Text(kStep), "Error in writing to EEPROM memory.");
+  EXPECT_EQ(StoredTime(board, Board::kCalTimeAddress), kNoTime);
+  EXPECT_EQ(input.done, 0);
+
+  board.memory.loses.reset();
   const MethodRun run = Calibrate<voUsbCalMethod>(board, 1);
   EXPECT_EQ(run.result, 0);
   EXPECT_TRUE(run.transcript.Said("Calibrating channel 1 corrections for \n+/- 2 Volts input"));
@@ -81,7 +89,7 @@ TEST(VoxRun, OnlyAWholeRunWritesTheTimeAndTellsTheDeviceLibrary) {
       "Calibration Complete...\n\nAll programs will now automatically apply this calibration.");
   EXPECT_THAT(run.Text(kTime), HasSubstr("2021"));
   EXPECT_EQ(StoredTime(board, Board::kCalTimeAddress), run.Text(kTime));
-  EXPECT_EQ(input.applied, 4);
+  EXPECT_EQ(input.applied, 5);  // Once a run.
   EXPECT_EQ(input.done, 1);
 }
 

@@ -3,12 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTabBar>
 
 #include "platform/ui/message_loop.h"
 #include "platform/ui/qt/input_controls.h"
 #include "platform/ui/qt/look.h"
 #include "platform/ui/qt/native_frame.h"
+#include "platform/ui/qt/native_sheet.h"
 
 namespace ui {
 namespace {
@@ -78,7 +78,8 @@ class Hand {
     if (press.id != kNoId && !Reach<NativeControl>(press.id)) return;
     QWidget* focus = frame_.panel->focusWidget();
     const bool usable = focus && focus->isVisible() && focus->isEnabled();
-    SendKey(usable ? *focus : *frame_.panel, kQtKeys[static_cast<int>(press.key)]);
+    SendKey(usable ? *focus : *frame_.panel, kQtKeys[static_cast<int>(press.key)],
+            press.shift ? Qt::ShiftModifier : Qt::NoModifier);
   }
 
   void operator()(const action::Drag& drag) const {
@@ -91,9 +92,10 @@ class Hand {
   }
 
   void operator()(const action::SelectTab& tab) const {
-    auto* tabs = frame_.panel->findChild<QTabBar*>();
+    const auto* sheet = dynamic_cast<const NativeSheet*>(&frame_);
+    TabRows* tabs = sheet ? sheet->tabs() : nullptr;
     if (!tabs || tab.index < 0 || tab.index >= tabs->count()) return;
-    SendClick(*tabs, tabs->tabRect(tab.index).center());
+    SendClick(*tabs, tabs->TabRect(tab.index).center());
   }
 
   void operator()(const action::Close& /*close*/) const {

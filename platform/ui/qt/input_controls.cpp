@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/ui/qt/look.h"
@@ -58,14 +60,20 @@ class Slider : public QSlider {
  private:
   void Report(ScrollCode code) { window_.PostScroll(id_, code); }
 
+  // With Shift, the arrows take page steps.
   void keyPressEvent(QKeyEvent* event) override {
     for (const SliderStep& step : kSliderSteps) {
       if (event->key() != step.keys[0] && event->key() != step.keys[1]) continue;
       key_down_ = true;
-      triggerAction(step.action);
+      triggerAction(event->modifiers() & Qt::ShiftModifier ? Paged(step.action) : step.action);
       return;
     }
     event->ignore();
+  }
+
+  static SliderAction Paged(SliderAction action) {
+    if (action == SliderSingleStepSub) return SliderPageStepSub;
+    return action == SliderSingleStepAdd ? SliderPageStepAdd : action;
   }
 
   void keyReleaseEvent(QKeyEvent* event) override {
@@ -84,13 +92,26 @@ class Slider : public QSlider {
     window_.PostMouseReleased(id_);
   }
 
-  // The wheel has no scroll code, so it would move the thumb and leave the trim behind.
-  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+  // A notch is a line, or a page with Shift or Ctrl, away from the user towards the maximum; each
+  // reports its scroll code, so that what the thumb stands for follows it.
+  void wheelEvent(QWheelEvent* event) override {
+    wheel_ += event->angleDelta().y() + event->angleDelta().x();
+    const bool paged = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const int notches = wheel_ / QWheelEvent::DefaultDeltasPerStep;
+    wheel_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    for (int i = 0; i < std::abs(notches); ++i) {
+      const SliderAction line = notches > 0 ? SliderSingleStepAdd : SliderSingleStepSub;
+      triggerAction(paged ? Paged(line) : line);
+    }
+    if (notches != 0) Report(ScrollCode::kEndTrack);
+    event->accept();
+  }
 
   NativeWindow& window_;
   int id_;
   bool key_down_ = false;
   bool mouse_down_ = false;
+  int wheel_ = 0;  // What is left of a notch, in eighths of a degree.
 };
 
 QWidget* MakeToggle(Kind kind, QWidget* parent) {

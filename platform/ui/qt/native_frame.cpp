@@ -67,9 +67,9 @@ void NativeFrame::Center() {
 }
 
 int NativeFrame::RunModal() {
-  if (panel) throw std::logic_error("The window is open already");
+  if (panel && modal_) throw std::logic_error("The window is open already");
   auto unwind = qScopeGuard([this] { Release(); });
-  Open(/*modal=*/true);
+  panel ? BecomeModal() : Open(/*modal=*/true);
   Loop();
   Close();
   unwind.dismiss();
@@ -104,6 +104,16 @@ void NativeFrame::Open(bool modal) {
     Center();
     widget().Present(modal && below ? below->panel : nullptr, /*activate=*/modal || !below);
   }
+  Publish();
+}
+
+// Where it stands: the person has it in view already.
+void NativeFrame::BecomeModal() {
+  Workspace& workspace = Workspace::Get();
+  std::erase(workspace.tools, this);
+  workspace.modal.push_back(this);
+  modal_ = true;
+  widget().Activate();
   Publish();
 }
 

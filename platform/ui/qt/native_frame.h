@@ -71,6 +71,7 @@ struct NativeFrame : NativeWindow {
  private:
   FrameWidget& widget() const;
   void Open(bool modal);
+  void BecomeModal();
   void Loop();
   void Close();
   std::vector<NativeControl*> ShownControls() const;

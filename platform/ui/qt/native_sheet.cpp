@@ -12,7 +12,6 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
 constexpr int kPaneEdge = 3;
-constexpr int kTabRowHeight = 26;
 constexpr QSize kButtonSize(80, 26);
 constexpr int kButtonPitch = kButtonSize.width() + kGap;
 constexpr QSize kSmallestPage(3 * kButtonPitch, 60);
@@ -53,15 +52,29 @@ void NativeSheet::RemovePage(NativePage& page) {
   page.sheet = nullptr;
 }
 
+std::vector<QString> NativeSheet::TabTexts() const {
+  std::vector<QString> texts;
+  for (const NativePage* page : pages) texts.push_back(Literal(page->tab_text));
+  return texts;
+}
+
 void NativeSheet::ShowTabs() {
   if (!tabs_) return;
-  const QSignalBlocker no_notice(tabs_);
-  for (int i = 0; HasPage(i); ++i) {
-    const QString text = Literal(pages[i]->tab_text);
-    if (i == tabs_->count()) tabs_->addTab(text);
-    if (text != tabs_->tabText(i)) tabs_->setTabText(i, text);
+  tabs_->SetTabs(TabTexts(), active);
+  // A new text may take another row, and the page has to give way.
+  const int shift = tabs_->RowsHeight() - tab_row.height();
+  if (shift == 0) return;
+  tab_row.setHeight(tab_row.height() + shift);
+  tabs_->setGeometry(tab_row);
+  MoveBelowTabs(shift);
+}
+
+void NativeSheet::MoveBelowTabs(int shift) {
+  for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != tabs_ && child->y() > tab_row.y()) child->move(child->x(), child->y() + shift);
   }
-  tabs_->setCurrentIndex(active);
+  page_area.translate(0, shift);
+  panel->setFixedSize(panel->width(), panel->height() + shift);
 }
 
 void NativeSheet::Furnish() {
@@ -76,25 +89,21 @@ void NativeSheet::Furnish() {
 }
 
 void NativeSheet::FurnishSheet(const QSize& page_size) {
-  const QRect pane(QPoint(kMargin, kMargin + kTabRowHeight - 1),
-                   page_size + 2 * QSize(kPaneEdge, kPaneEdge));
-  tab_row = QRect(kMargin, kMargin, pane.width(), kTabRowHeight);
-  page_area = QRect(pane.topLeft() + QPoint(kPaneEdge, kPaneEdge), page_size);
-  (new Canvas(panel, PaintOutline))->setGeometry(pane);
-
-  tabs_ = new QTabBar(panel);
-  tabs_->setGeometry(tab_row);
-  tabs_->setExpanding(false);
-  tabs_->setDrawBase(false);
-  tabs_->setElideMode(Qt::ElideNone);
-  tabs_->setUsesScrollButtons(true);
-  ShowTabs();
-  QObject::connect(tabs_, &QTabBar::currentChanged, [this](int index) {
+  const int width = page_size.width() + 2 * kPaneEdge;
+  tabs_ = new TabRows(panel, width, [this](int index) {
     Post([this, index] {
       if (TakesInput()) Activate(index);
       ShowTabs();  // The page may have refused to be left.
     });
   });
+  tabs_->SetTabs(TabTexts(), active);
+  tab_row = QRect(kMargin, kMargin, width, tabs_->RowsHeight());
+  tabs_->setGeometry(tab_row);
+  // The current tab stands on the top edge of the pane, which it hides.
+  const QRect pane(QPoint(kMargin, tab_row.bottom()), page_size + 2 * QSize(kPaneEdge, kPaneEdge));
+  page_area = QRect(pane.topLeft() + QPoint(kPaneEdge, kPaneEdge), page_size);
+  (new Canvas(panel, PaintOutline))->setGeometry(pane);
+  tabs_->raise();
 
   const int right = pane.x() + pane.width();
   const int top = pane.y() + pane.height() + kGap;
@@ -254,6 +263,13 @@ void NativeSheet::DescribePages(WindowView& view) const {
   view.tabs.reserve(pages.size());
   for (const NativePage* page : pages) view.tabs.push_back(page->tab_text);
   view.active_tab = active;
+  if (!tabs_) return;
+  for (int i = 0; i < tabs_->count(); ++i) {
+    const QRect bounds = tabs_->TabRect(i).translated(tabs_->pos());
+    view.tab_bounds.push_back(FromQt(bounds));
+    const bool whole = tabs_->geometry().contains(bounds) && panel->rect().contains(bounds);
+    if (!whole || !tabs_->TextFits(i)) view.clipped_tabs.push_back(i);
+  }
 }
 
 }  // namespace ui

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QTabBar>
 #include <string>
 #include <vector>
 
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt/native_frame.h"
+#include "platform/ui/qt/tab_rows.h"
 
 namespace ui {
 
@@ -43,6 +43,9 @@ struct NativeSheet : NativeFrame {
   void Accept();
   void Reject();
 
+  // Null while the sheet is closed, and in a wizard.
+  TabRows* tabs() const { return tabs_; }
+
   void CallDestroy() override;
   void Release() override;
 
@@ -64,12 +67,15 @@ struct NativeSheet : NativeFrame {
   void FurnishSheet(const QSize& page_size);
   void FurnishWizard(const QSize& page_size);
   void AddButton(int id, const std::string& text, int right, int top);
+  // Moves all that lies below the tabs, and the bottom of the window, by `shift` pixels.
+  void MoveBelowTabs(int shift);
   void Enter(int index);
   // Returns whether the active page, if there is one, lets itself be left.
   bool Leave();
   std::vector<NativePage*> OpenPages() const;
+  std::vector<QString> TabTexts() const;
 
-  QTabBar* tabs_ = nullptr;
+  TabRows* tabs_ = nullptr;
   int first_ = 0;
   unsigned wizard_buttons_ = kBackButton | kNextButton;
   bool cancel_pressed_ = false;

@@ -149,6 +149,7 @@ FieldWriteResult WriteFieldCalFactors(std::uint32_t socket_number, const double 
   for (std::size_t i = 0; i < count; ++i) {
     sets.emplace_back(ranges[i], values[3 * i], values[3 * i + 1], values[3 * i + 2]);
   }
+  if (AnyRises(AddressesOf(sets))) return kFactorsRise;
   const bool stored = StoreFieldFactors(*socket, std::move(tuples), AddressesOf(sets));
   return stored ? kFactorsWritten : kFactorsNotWritten;
 }

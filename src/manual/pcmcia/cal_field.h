@@ -28,6 +28,7 @@ enum FieldWriteResult {
   kBoardNameUnknown = 1,
   kBoardNotFound = 2,
   kFactorsNotWritten = 3,
+  kFactorsRise = 4,  // Nothing was written: see AnyRises.
 };
 
 // Computes a 16-bit set for each of `count` range codes, writes them into the card and verifies

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "manual/pcmcia/cal_fac.h"
+
 namespace {
 
 using cis::kStride;
@@ -150,6 +152,11 @@ bool VerifyFieldCal(std::size_t count, const Tuples& written, const Tuples& read
     }
   }
   return expected == chain.end();
+}
+
+bool AnyRises(const FactorSets& sets) {
+  return std::ranges::any_of(
+      sets, [](const CalFac* set) { return set->enabled() && set->GetSlopeFlag() != 0; });
 }
 
 bool StoreFieldFactors(Socket& socket, Tuples tuples, const FactorSets& sets) {

@@ -32,4 +32,12 @@
 // Writes the sets into the chain that was read, and returns whether the card then holds that.
 [[nodiscard]] bool StoreFieldFactors(Socket& socket, Tuples tuples, const FactorSets& sets);
 
+// A record has no room for the slope flag, and the card takes every staircase to fall. A set whose
+// staircase rises would make its range worse than it is, so none of the sets may then be stored:
+// the card keeps the factors that it has.
+[[nodiscard]] bool AnyRises(const FactorSets& sets);
+
 inline constexpr char kNotWrittenText[] = "CIS cal factors not written correctly!";
+inline constexpr char kRisesText[] =
+    "A range reads high, which no factor can correct.\n"
+    "The card keeps the factors that it had.";

@@ -110,6 +110,8 @@ dqUlvaskECalMethod::dqUlvaskECalMethod(const dqComponentNode* node) : dqPCMUlvas
 
 dqUlvaskECalMethod::~dqUlvaskECalMethod() = default;
 
+void dqUlvaskECalMethod::Calibrate(int which) { dqPCMUlvaskACalMethod::Calibrate(which); }
+
 int dqUlvaskECalMethod::ADRange(unsigned& range, int /*dev*/) {
   range = dq::kBip5Volts;
   return 1;

@@ -26,6 +26,8 @@ class TOV_EXPORT dqUlvaskECalMethod : public dqPCMUlvaskACalMethod {
  public:
   explicit dqUlvaskECalMethod(const dqComponentNode* node);
   ~dqUlvaskECalMethod();
+  // Its own entry point, so that a host finds it under this class's name.
+  void Calibrate(int which) override;
   int ADRange(unsigned& range, int dev) override;
 };
 

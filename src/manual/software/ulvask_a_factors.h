@@ -11,7 +11,7 @@
 // and 1 if the steps go up.
 namespace ulvask_a {
 
-using Factors = std::array<std::int32_t, 4>;
+using Factors = std::array<long, 4>;
 constexpr Factors kNoCorrection = {0x8000, 0x8000, 0x8000, 0x8000};
 
 // The two voltages that the user applies.
@@ -23,6 +23,22 @@ const dqErrResult& SetFactors(dqBoard& board, const Factors& factors);
 
 // The board must be of this style.
 inline dqAI_PCMCIA& Input(const dqBoard& board) { return static_cast<dqAI_PCMCIA&>(*board.AI()); }
+
+// Whether the device library corrects the input, and whether it takes the board for calibrated: to
+// be put back when new factors could not be set.
+class InputState {
+ public:
+  explicit InputState(const dqBoard& board)
+      : compensating_(Input(board).CompData()), calibrated_(Input(board).Calibrated()) {}
+  void Restore(const dqBoard& board) const {
+    Input(board).SetCompData(compensating_);
+    Input(board).SetCalibrated(calibrated_);
+  }
+
+ private:
+  int compensating_;
+  int calibrated_;
+};
 
 }  // namespace ulvask_a
 

@@ -15,8 +15,10 @@
 namespace {
 
 constexpr char kBoardNotFoundText[] = "Board not found!";
+constexpr char kDeadConverterText[] =
+    "Both voltages gave the same reading: the input does not follow.";
 
-using OutputFactors = std::array<std::int32_t, 16>;
+using OutputFactors = std::array<long, 16>;
 
 std::string CompleteText(const char* what_was_done = "") {
   return sys::Format(
@@ -51,6 +53,7 @@ unsigned Conclude(const dqComponentNode& node, const dqErrResult& taken, const s
 
 const char* ReasonFor(FieldWriteResult result) {
   if (result == kBoardNameUnknown) return "Board name not recognized!";
+  if (result == kFactorsRise) return kRisesText;
   return result == kBoardNotFound ? kBoardNotFoundText : kNotWrittenText;
 }
 
@@ -91,15 +94,24 @@ void dqOldCalPageManager::ManualSfwCal(unsigned ranges[]) {
 unsigned dqOldCalPageManager::UlvaskASfwCal(unsigned /*ranges*/[]) {
   using Mode = dqManualSoftwareCalPropertySheet::Mode;
   dqManualSoftwareCalPropertySheet sheet(Node, PlainCaption(*Node), nullptr);
+  // The finish page marks the input as calibrated, or not, before the factors are set.
+  const ulvask_a::InputState before(*Node->Board());
   if (!RunWizard(sheet) || sheet.mode == Mode::kShow) return 0;
 
-  if (sheet.mode == Mode::kUpdate) {
+  unsigned result = 0;
+  if (sheet.mode != Mode::kUpdate) {
+    result = Conclude(*Node, ulvask_a::SetFactors(*Node->Board(), ulvask_a::kNoCorrection),
+                      "The software calibration coefficients have been reset.\n"
+                      "This board will now provide uncompensated data.");
+  } else if (const double* readings = sheet.values().data(); readings[0] == readings[1]) {
+    // Two voltages apart by most of the range read alike only where the converter is dead.
+    ShowFailure(MessageCaption(*Node), kDeadConverterText);
+  } else {
     dqPCMUlvaskACalAdjuster adjuster(Node->Board());
-    return Conclude(*Node, adjuster.Adjust(sheet.values().data()), CompleteText());
+    result = Conclude(*Node, adjuster.Adjust(readings), CompleteText());
   }
-  return Conclude(*Node, ulvask_a::SetFactors(*Node->Board(), ulvask_a::kNoCorrection),
-                  "The software calibration coefficients have been reset.\n"
-                  "This board will now provide uncompensated data.");
+  if (result == 0) before.Restore(*Node->Board());
+  return result;
 }
 
 unsigned dqOldCalPageManager::PCMTessokBSfwCal() {

@@ -79,19 +79,24 @@ dqWCalPCIAddressHelper dqPCIADCalPropertyPage::BoardAddresses() const {
   return dqWCalPCIAddressHelper(addresses);
 }
 
-std::unique_ptr<dqPCIBoardCal> dqPCIADCalPropertyPage::CreateUpdatedEngine(
-    FileUpdates updates) const {
+std::unique_ptr<dqPCIBoardCal> dqPCIADCalPropertyPage::CreateUpdatedEngine(FileUpdates updates) {
   dqWCalPCIAddressHelper addresses = BoardAddresses();
   auto engine = CreateEngine(Node->Board()->GetBoardType(), &addresses);
   if (engine == nullptr) return nullptr;
-  for (const auto update : updates) (engine.get()->*update)();
+  for (const auto update : updates) {
+    (engine.get()->*update)();
+    if (engine->fileStoreFailed) {
+      ResultCode = kStoreFailed;
+      break;
+    }
+  }
   return engine;
 }
 
-std::unique_ptr<dqPCIBoardCal> dqPCIADCalPropertyPage::PrepareEngine(FileUpdates updates) const {
+std::unique_ptr<dqPCIBoardCal> dqPCIADCalPropertyPage::PrepareEngine(FileUpdates updates) {
   auto engine = CreateUpdatedEngine(updates);
   const int type = Node->Board()->GetBoardType();
-  if (type >= kFirstJovarkKxType && type <= kLastJovarkKxType) {
+  if (type >= kFirstJovarkKxType && type <= kLastJovarkKxType && ResultCode == kCalOk) {
     // The whole group has one memory map, so the files that the first engine stored suit any model.
     engine.reset();
     dqWCalPCIAddressHelper addresses = BoardAddresses();

@@ -10,7 +10,8 @@
 // The progress dialog that calibrates a PCI board's analog input, range after range. It is also the
 // base of the other PCI progress dialogs, which replace its run.
 //
-// Registered files are stored before the first step, whatever becomes of the run.
+// Registered files are stored before the first step, whatever becomes of the run. A file whose
+// values did not hold fails the run there: no later file, step or store is written.
 class dqPCIADCalPropertyPage : public StepRunPage {
  public:
   static constexpr int kTemplate = 166;
@@ -29,9 +30,10 @@ class dqPCIADCalPropertyPage : public StepRunPage {
 
   dqWCalPCIAddressHelper BoardAddresses() const;
   // The engine for the board's type, after it has taken up the files. Null where there is none.
-  std::unique_ptr<dqPCIBoardCal> CreateUpdatedEngine(FileUpdates updates) const;
+  // A file's store that failed is kept in ResultCode, so that no step runs.
+  std::unique_ptr<dqPCIBoardCal> CreateUpdatedEngine(FileUpdates updates);
   // The same, but the engine of the very model, and set to the node's calibration frequency.
-  std::unique_ptr<dqPCIBoardCal> PrepareEngine(FileUpdates updates) const;
+  std::unique_ptr<dqPCIBoardCal> PrepareEngine(FileUpdates updates);
 
   void SetUpProgress(int end, int step);
   static void LogChannelOutcome(const char* range_name, unsigned channel, const char* outcome);

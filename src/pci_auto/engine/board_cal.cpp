@@ -127,20 +127,25 @@ int dqPCIBoardCal::StoreDACCoefficients() {
 
 int dqPCIBoardCal::StoreReferenceVoltages(unsigned /*count*/, const float* values) {
   EnableMemoryWrites(true);
-  WriteReferences(values, "Reference Voltages:");
+  const bool held = WriteReferences(values, "Reference Voltages:");
   EnableMemoryWrites(false);
-  return 0;
+  return held && !nvram.failed() ? 1 : 0;
 }
 
-void dqPCIBoardCal::WriteReferences(const float* values, const char* heading) {
+bool dqPCIBoardCal::WriteReferences(const float* values, const char* heading) {
+  bool held = true;
   {
     const auto log = MemoryLog::Store(heading);
     for (unsigned i = 0; i < refCount; ++i) {
-      WriteReferenceVoltage(i, values[i]);
+      const float stored = WriteReferenceVoltage(i, values[i]);
+      if (i > 0) {
+        held &= std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(values[i]);
+      }
       log.Line(values[i]);
     }
   }
   ReadReferenceVoltages();
+  return held;
 }
 
 void dqPCIBoardCal::ReadADCCoefficients() {

@@ -54,7 +54,8 @@ class dqPCIBoardCal : public UpdaterTarget {
   // Both return 1 when every coefficient was read back as written, else 0.
   int StoreADCCoefficients() override;
   int StoreDACCoefficients() override;
-  // Takes refCount values, of which the first is ground. Does not verify them, and returns 0.
+  // Takes refCount values, of which the first is ground and not stored. Returns 1 when every
+  // other reads back as written, else 0.
   int StoreReferenceVoltages(unsigned count, const float* values) override;
 
   virtual void WriteADControl();
@@ -77,7 +78,7 @@ class dqPCIBoardCal : public UpdaterTarget {
   virtual void ReadReferenceVoltages();
   // References count from 1. Reference 0 is ground, which reads 0 V and is not stored.
   virtual float ReadReferenceVoltage(unsigned index);
-  // Returns the reference as it reads back.
+  // Returns the reference as it reads back from where it was written.
   virtual float WriteReferenceVoltage(unsigned index, float volts);
   virtual void StartADConversion();
 
@@ -99,8 +100,9 @@ class dqPCIBoardCal : public UpdaterTarget {
     if (!complete) codes = before;
     return complete;
   }
-  // Writes refCount references, and logs them as given and as they read back.
-  void WriteReferences(const float* values, const char* heading);
+  // Writes refCount references, and logs them as given and as they read back. True when each
+  // but ground reads back as written, to the bit.
+  bool WriteReferences(const float* values, const char* heading);
 
   dqBoard* board;
   PciBaseAddresses BADR;

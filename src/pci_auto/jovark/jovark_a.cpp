@@ -152,6 +152,5 @@ void dqCalJovarkA::ReadDACCoefficients() {
 }
 
 int dqCalJovarkA::StoreReferenceVoltages(unsigned /*count*/, const float* values) {
-  WriteReferences(values, "Reference Voltages");
-  return 0;
+  return WriteReferences(values, "Reference Voltages") ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "pci_auto/morvek/morvek_engine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "device_interface/log_stream.h"
@@ -221,7 +222,14 @@ int dqCalMorvek::StoreDACCoefficients() {
     record.Write(&devices_->eeprom);
     delay_->Delay(DQDelay::kUnitsPerMs);
   }
-  return 0;
+  // The EEPROM acknowledges nothing: only what reads back as written was stored.
+  const bool held = std::ranges::all_of(devices_->records, [this](const dqMorvekCalCoeff& record) {
+    dqMorvekCalCoeff stored = record;
+    stored.Read(&devices_->eeprom);
+    return stored.b0 == record.b0 && stored.b1 == record.b1 && stored.b2 == record.b2 &&
+           stored.b3 == record.b3;
+  });
+  return held ? 0 : kStoreFailed;
 }
 
 void dqCalMorvek::SetFullScaleReference(unsigned range, unsigned output) {

@@ -33,7 +33,7 @@ class dqCalMorvek {
   // Puts a range's stored codes into the trims of every output.
   virtual void LoadDACCoefficients(unsigned range);
   virtual void ReadDACCoefficients(unsigned record);
-  // Does not read the records back, and returns 0.
+  // Writes every record, then reads them all back. Returns 0 when each held, else kStoreFailed.
   virtual int StoreDACCoefficients();
   virtual void SetFullScaleReference(unsigned range, unsigned output);
   virtual void SetZeroReference(unsigned range, unsigned output);

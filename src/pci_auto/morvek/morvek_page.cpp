@@ -78,6 +78,8 @@ std::int32_t dqCalMorvekPropertyPage::CalibrateOutput(dqCalMorvek& engine, int o
 }
 
 void dqCalMorvekPropertyPage::ShowFailureMessage() {
+  // A step's result always has its 0x80 bit set, so that it cannot be taken for this one.
+  if (ResultCode == kStoreFailed) return StepRunPage::ShowFailureMessage();
   ShowTexts(kIncompleteText,
             sys::Format("DAC%d Range=%d ", ResultCode >> 8 & 0xFF, ResultCode >> 16 & 0xFF));
 }

@@ -229,27 +229,31 @@ int PacedBoardCal::StoreADCCoefficients() {
   return held ? 1 : 0;
 }
 
-int PacedBoardCal::StoreDACCoefficients() {
-  StoreDACRecords(dacCoeffCount);
-  return 1;
-}
+int PacedBoardCal::StoreDACCoefficients() { return StoreDACRecords(dacCoeffCount) ? 1 : 0; }
 
-void PacedBoardCal::StoreDACRecords(unsigned count) {
-  const auto log = MemoryLog::Store("DAC Coefficients");
-  for (unsigned i = 0; i < 2 * count; ++i) {
-    const std::uint16_t word = map_.dac_words[i % 2].Pack(dacCoeff[i / 2]);
-    eeprom.Write(word, dacBaseAddress + i);
-    log.Line(word);
+bool PacedBoardCal::StoreDACRecords(unsigned count) {
+  const auto word_at = [this](unsigned i) { return map_.dac_words[i % 2].Pack(dacCoeff[i / 2]); };
+  {
+    const auto log = MemoryLog::Store("DAC Coefficients");
+    for (unsigned i = 0; i < 2 * count; ++i) {
+      eeprom.Write(word_at(i), dacBaseAddress + i);
+      log.Line(word_at(i));
+    }
   }
+  // As written, not as a read of the codes would make them plausible.
+  bool held = true;
+  for (unsigned i = 0; i < 2 * count; ++i) held &= eeprom.Read(dacBaseAddress + i) == word_at(i);
+  return held;
 }
 
 float PacedBoardCal::ReadReferenceVoltage(unsigned index) {
   return eeprom.ReadReference(refBaseAddress, index);
 }
 
+// Not through ReadReferenceVoltage, which some models point elsewhere.
 float PacedBoardCal::WriteReferenceVoltage(unsigned index, float volts) {
   eeprom.WriteReference(refBaseAddress, index, volts);
-  return ReadReferenceVoltage(index);
+  return eeprom.ReadReference(refBaseAddress, index);
 }
 
 std::int32_t PacedBoardCal::RunStep(unsigned place, const std::function<std::int32_t()>& searches) {

@@ -44,7 +44,7 @@ class PacedBoardCal : public dqPCIBoardCal {
   bool ApplyADCUpdate() override;
   bool ApplyDACUpdate() override;
   int StoreADCCoefficients() override;
-  // Only writes, and so always returns 1.
+  // Returns 1 when every word reads back as written, else 0.
   int StoreDACCoefficients() override;
   // Both ignore an index beyond their table. A D/A record takes two values: the coarse gain and
   // offset as high and low byte, then the fine ones.
@@ -128,7 +128,8 @@ class PacedBoardCal : public dqPCIBoardCal {
   void SetADCEntry(unsigned entry, TrimKind trim, std::uint8_t code);
   // Reads one A/D word, and logs it.
   virtual std::uint16_t ReadADCWord(std::uint32_t address);
-  void StoreDACRecords(unsigned count);
+  // Writes the first `count` records, then reads them back. True when every word held.
+  bool StoreDACRecords(unsigned count);
 
   // Steps.
 

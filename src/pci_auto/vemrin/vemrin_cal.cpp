@@ -168,6 +168,5 @@ bool dqCalVemrinXX::ApplyDACUpdate() {
 }
 
 int dqCalVemrinXX::StoreDACCoefficients() {
-  StoreDACRecords(outputs_to_store_ * kRangesPerOutput);
-  return 1;
+  return StoreDACRecords(outputs_to_store_ * kRangesPerOutput) ? 1 : 0;
 }

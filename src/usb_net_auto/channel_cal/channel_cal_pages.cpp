@@ -42,7 +42,8 @@ void ChannelCalPage::Calibrate() {
   }
   ShowCalTime(*engine);
   engine->Prepare();
-  engine->UpdateVRefs();
+  // References from a file that did not hold would be taken for the device's own.
+  if (!engine->UpdateVRefs()) ResultCode = kStoreFailed;
 
   const int steps = std::ssize(engine->steps());
   DivideProgress(steps);
@@ -69,8 +70,7 @@ int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {
 int ChannelCalPage::Store(ChannelEngine& engine, int type) {
   const bool written = engine.WriteADCCoefficients();
   NotifyBoard(type);  // Even a write that was cut short has changed some coefficients.
-  if (!written) return kStoreFailed;
-  engine.WriteCalTime();
+  if (!written || !engine.WriteCalTime()) return kStoreFailed;
   ShowCalTime(engine);
   return kCalOk;
 }

@@ -7,8 +7,9 @@
 #include "usb_net_auto/common/engine_page.h"
 
 // Runs a ChannelEngine's steps and, when all have passed, stores the coefficients and then the
-// time. It pauses after each step and waits for OK at the end, whatever the node says about
-// dialogs.
+// time. A store that does not hold, also one of references from a file before the steps, fails
+// the run and ends what is written. It pauses after each step and waits for OK at the end, whatever
+// the node says about dialogs.
 class ChannelCalPage : public EnginePage {
  public:
   ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);

@@ -1,6 +1,7 @@
 #include "usb_net_auto/channel_cal/channel_engine.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "device_interface/converters.h"
@@ -18,8 +19,8 @@ ChannelEngine::ChannelEngine(dqBoard& board, DeviceMemory memory, int channels,
 
 ChannelEngine::~ChannelEngine() { board_.AI()->SetSingleEnded(saved_input_mode_); }
 
-void ChannelEngine::WriteCalTime() {
-  WriteCalTimeRecord(memory_, cal_time_address_, CalTimeAccess::kBytewise);
+bool ChannelEngine::WriteCalTime() {
+  return WriteCalTimeRecord(memory_, cal_time_address_, CalTimeAccess::kBytewise);
 }
 
 std::string ChannelEngine::ReadCalTime() {
@@ -36,8 +37,8 @@ const char* ChannelEngine::StepModeText(int step) const {
   return steps_[step].differential() ? "differential" : "single-ended";
 }
 
-void ChannelEngine::SetInputMode(const CalStep& step) {
-  board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
+int ChannelEngine::SetInputMode(const CalStep& step) {
+  return board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
 }
 
 int ChannelEngine::MeasureEnabled(int first, int last, double* means,
@@ -99,12 +100,46 @@ bool ChannelEngine::WriteTable(const CoefficientTable& table) const {
   return true;
 }
 
-void ChannelEngine::WriteReferences(int address, std::span<const float> volts) const {
-  lout(kLogMemory) << "Store..." << endl;
-  const MemoryLogBlock block("Reference Voltages");
-  for (const float value : volts) {
-    memory_.Write(address, value);
-    lout(kLogMemory) << value << endl;
-    address += sizeof value;
+bool ChannelEngine::TableHolds(const CoefficientTable& table, int per_read) const {
+  for (int first = 0; first < table.size(); first += per_read) {
+    const int count = std::min(per_read, table.size() - first);
+    const auto written = [&](int i) { return IsCoefficientWritten(i); };
+    if (std::ranges::none_of(std::views::iota(first, first + count), written)) continue;
+
+    std::vector<std::uint16_t> stored(count);
+    if (!TableMemory().ReadAll(table.AddressOf(first), std::span(stored))) return false;
+    for (int i = first; i < first + count; ++i) {
+      if (!written(i) || stored[i - first] == table.values[i]) continue;
+      lout(kLogFailure) << "Written: " << table.values[i] << "   Stored: " << stored[i - first]
+                        << "   At Address: " << table.AddressOf(i) << endl;
+      return false;
+    }
   }
+  return true;
+}
+
+bool ChannelEngine::WriteReferences(int address, std::span<const float> volts) {
+  {
+    lout(kLogMemory) << "Store..." << endl;
+    const MemoryLogBlock block("Reference Voltages");
+    for (std::size_t i = 0; i < volts.size(); ++i) {
+      memory_.Write(address + static_cast<int>(sizeof(float) * i), volts[i]);
+      lout(kLogMemory) << volts[i] << endl;
+    }
+  }
+  const DeviceMemory reader = TableMemory();
+  for (std::size_t i = 0; i < volts.size(); ++i) {
+    if (!reader.Holds(address + static_cast<int>(sizeof(float) * i), {volts[i]})) {
+      references_lost_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void ChannelEngine::NoteFailedReferenceRead() {
+  if (reference_error_ != dq::kNoError) return;
+  const int error = board_.Err().ErrNo();
+  reference_error_ = error != dq::kNoError ? error : dq::kErrMemoryAccess;
+  lout(kLogFailure) << "Reference Voltages: read error " << reference_error_ << endl;
 }

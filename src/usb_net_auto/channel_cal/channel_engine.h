@@ -29,20 +29,24 @@ struct CalStep {
 // An engine serves one run: Prepare, UpdateVRefs, each step once and in order, and, if all have
 // passed, WriteADCCoefficients and WriteCalTime. The steps store nothing. The board must have an
 // analog input, whose input mode is put back at the end.
+//
+// The device may acknowledge a write that it has lost, so every store is read back. A stored
+// reference that cannot be read fails the first step, with the device library's error.
 class ChannelEngine {
  public:
   virtual ~ChannelEngine();
 
   virtual void Prepare() {}
   // Stores the voltages of the registered reference file, if there is a complete one, and uses
-  // them.
-  virtual void UpdateVRefs() = 0;
+  // them. False when they did not hold: nothing more may be written.
+  virtual bool UpdateVRefs() = 0;
   // Returns 0, a bipolar CalReason, one of step_results.h or an error number of the device library.
   virtual int CalibrateStep(int step) = 0;
   virtual void ReadADCCoefficients() = 0;
-  // Those of the selected channels, up to the first write that fails.
+  // Those of the selected channels, up to the first write that fails. True when all hold.
   virtual bool WriteADCCoefficients() = 0;
-  virtual void WriteCalTime();
+  // True when the record holds.
+  virtual bool WriteCalTime();
   virtual std::string ReadCalTime();
 
   const std::vector<CalStep>& steps() const { return steps_; }
@@ -91,7 +95,8 @@ class ChannelEngine {
   }
 
   bool HasStep(int step) const { return step >= 0 && step < std::ssize(steps_); }
-  void SetInputMode(const CalStep& step);
+  // Returns the device library's error number: a step must not measure in the mode before.
+  int SetInputMode(const CalStep& step);
 
   // MeasureChannels, given the way to measure one channel.
   int MeasureEnabled(int first, int last, double* means,
@@ -104,9 +109,17 @@ class ChannelEngine {
   // the reason of the first that does not.
   int CheckBand(const CalStep& step, double target, std::span<const double> by_channel) const;
 
+  // For reading coefficients and references.
+  virtual DeviceMemory TableMemory() const { return memory_; }
   bool WriteTable(const CoefficientTable& table) const;
-  // As consecutive floats. A write that fails goes unnoticed.
-  void WriteReferences(int address, std::span<const float> volts) const;
+  // Reads back what WriteTable wrote, `per_read` consecutive values a transfer. False where one
+  // cannot be read or does not hold.
+  bool TableHolds(const CoefficientTable& table, int per_read = 1) const;
+  // As consecutive floats, each write tried whatever became of the last. True when all hold;
+  // otherwise references_lost_ is set.
+  bool WriteReferences(int address, std::span<const float> volts);
+  // Keeps the error of a read of the stored references that failed, for the first step to return.
+  void NoteFailedReferenceRead();
 
   dqBoard& board_;
   DeviceMemory memory_;
@@ -122,6 +135,10 @@ class ChannelEngine {
   Targets differential_targets_;
   // The addresses written, and a single-ended reading that is outside its band.
   bool traces_details_ = true;
+  // The device library's error of the first reference read that failed. It stays for the run.
+  int reference_error_ = dq::kNoError;
+  // A store of references that did not hold.
+  bool references_lost_ = false;
 
  private:
   int cal_time_address_;

@@ -97,6 +97,7 @@ int ReferenceEngine::PromptConnections() { return ui::kOk; }
 
 int ReferenceEngine::CalibrateStep(int step) {
   if (!HasStep(step)) return kNoUsableReading;
+  if (reference_error_ != dq::kNoError) return reference_error_;
   if (PromptConnections() != ui::kOk) return kPromptDeclined;
 
   const int range = steps_[step].range;
@@ -225,7 +226,8 @@ bool ReferenceEngine::WriteADCCoefficients() {
   };
   LogScannedData();
   LogMemoryAccess("Write...");
-  return write("ADC Coefficients (Offsets)", offsets_) && write("ADC Coefficients (Gains)", gains_);
+  return write("ADC Coefficients (Offsets)", offsets_) &&
+         write("ADC Coefficients (Gains)", gains_) && TableHolds(offsets_) && TableHolds(gains_);
 }
 
 float ReferenceEngine::NominalVRef(unsigned index) const {
@@ -239,7 +241,9 @@ void ReferenceEngine::ReadVRefs() {
   references_.clear();
   float volts = 0;
   for (unsigned i = 0; i < reference_count(); ++i) {
-    TableMemory().Read(kReferenceAddress + i * sizeof volts, volts);
+    if (!TableMemory().Read(kReferenceAddress + i * sizeof volts, volts)) {
+      NoteFailedReferenceRead();
+    }
     lout(kLogMemory) << volts << endl;
     const float nominal = NominalVRef(i);
     if (!(volts > nominal - kReferenceTolerance && volts < nominal + kReferenceTolerance)) {
@@ -252,7 +256,7 @@ void ReferenceEngine::ReadVRefs() {
   }
 }
 
-void ReferenceEngine::StoreVRefs(unsigned count, const float* values) {
+bool ReferenceEngine::StoreVRefs(unsigned count, const float* values) {
   references_.assign(values, values + count);
-  WriteReferences(kReferenceAddress, references_);
+  return WriteReferences(kReferenceAddress, references_);
 }

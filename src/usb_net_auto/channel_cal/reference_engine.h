@@ -33,7 +33,8 @@ class ReferenceEngine : public ChannelEngine {
   bool WriteADCCoefficients() override;
 
   unsigned reference_count() const { return model_.nominal_references.size(); }
-  void StoreVRefs(unsigned count, const float* values);
+  // True when the values hold in the device.
+  bool StoreVRefs(unsigned count, const float* values);
   // The voltage in use for a reference: the stored one, once that has been read and found
   // plausible.
   virtual float NominalVRef(unsigned index) const;
@@ -49,7 +50,8 @@ class ReferenceEngine : public ChannelEngine {
   ReferenceEngine(dqBoard& board, DeviceMemory memory, DQDelay* delay, const Model& model);
 
   void BuildStepList() override;
-  // Takes the nominal voltage for any that is 0.1 V or more away from it.
+  // Takes the nominal voltage for any that is 0.1 V or more away from it. One that cannot be read
+  // fails the first step.
   virtual void ReadVRefs();
   virtual int CalSource(int range) const;
   virtual void SetOffsetTarget(int range);
@@ -62,8 +64,6 @@ class ReferenceEngine : public ChannelEngine {
   virtual int RunGainStep(int range);
   virtual int CalibrateOffset(int range);
   virtual int CalibrateGain(int range);
-  // For coefficients and references.
-  virtual DeviceMemory TableMemory() const { return memory_; }
 
   // Both return the device library's error number. The second waits for the source to settle.
   int SetSource(int source);

@@ -54,17 +54,24 @@ std::string ReadCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAc
   return CalTimeText(record);
 }
 
-void WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access) {
+bool WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access) {
   const CalTimeRecord record = Now();
-  LogMemoryAccess("Write...");
-  const MemoryLogBlock block("Calibration Time");
-  if (access == CalTimeAccess::kBlock) {
-    memory.WriteBytes(address, record);
-    return;
+  {
+    LogMemoryAccess("Write...");
+    const MemoryLogBlock block("Calibration Time");
+    if (access == CalTimeAccess::kBlock) {
+      if (!memory.WriteBytes(address, record)) return false;
+    } else {
+      for (int k = 0; k < std::ssize(record); ++k) {
+        const bool written = memory.Write(address + k, record[k]);
+        lout(kLogMemory) << record[k] << endl;
+        if (!written) return false;
+      }
+    }
   }
-  for (const std::uint8_t field : record) {
-    const bool written = memory.Write(address++, field);
-    lout(kLogMemory) << field << endl;
-    if (!written) return;
+  if (access == CalTimeAccess::kBlock) return memory.HoldsBytes(address, record);
+  for (int k = 0; k < std::ssize(record); ++k) {
+    if (!memory.Holds(address + k, {record[k]})) return false;
   }
+  return true;
 }

@@ -21,5 +21,6 @@ enum class CalTimeAccess { kBytewise, kBlock };
 
 // The text of the stored record. A byte that cannot be read counts as 0.
 std::string ReadCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access);
-// Stores the present time, up to the first write that fails.
-void WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access);
+// Stores the present time, up to the first write that fails, and reads it back as `access` reads.
+// True when every byte holds.
+bool WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access);

@@ -33,3 +33,8 @@ bool DeviceMemory::WriteBytes(int address, std::span<const std::uint8_t> bytes) 
   const auto attempt = [&] { return write_(address, bytes.data(), std::ssize(bytes)); };
   return attempt() || (retrying_ && attempt());
 }
+
+bool DeviceMemory::HoldsBytes(int address, std::span<const std::uint8_t> bytes) const {
+  std::vector<std::uint8_t> stored(bytes.size());
+  return ReadBytes(address, stored) && std::ranges::equal(stored, bytes);
+}

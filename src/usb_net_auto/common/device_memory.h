@@ -13,7 +13,8 @@
 // A device's own memory: byte addresses, little-endian values.
 //
 // Each operation is one transfer, true when every byte was moved. A failed read leaves its
-// destination as it was. Nothing is read back after a write.
+// destination as it was. A write is not read back: a device may acknowledge one that it has lost,
+// and only Holds tells.
 class DeviceMemory {
  public:
   // Through the operations that every board has, as the vox and vo devices need.
@@ -53,6 +54,13 @@ class DeviceMemory {
     }
     return true;
   }
+
+  // Whether `values` read back as they stand, in one transfer. False also for a failed read.
+  template <class Value>
+  bool Holds(int address, std::initializer_list<Value> values) const {
+    return HoldsBytes(address, Pack(values));
+  }
+  bool HoldsBytes(int address, std::span<const std::uint8_t> bytes) const;
 
   // The bytes of a record of values, for one transfer.
   template <class Value>

@@ -46,8 +46,8 @@ int DeviceRunDialog::WriteItem(int item, int value, int device) const {
   return dqSetConfig(dq::kBoardInfo, Node->Board()->UserNum(), device, item, value);
 }
 
-void DeviceRunDialog::ReadItem(int item, int& value) const {
-  dqGetConfig(dq::kBoardInfo, Node->Board()->UserNum(), 0, item, &value);
+int DeviceRunDialog::ReadItem(int item, int& value) const {
+  return dqGetConfig(dq::kBoardInfo, Node->Board()->UserNum(), 0, item, &value);
 }
 
 void DeviceRunDialog::RunSingleCall(const std::function<int()>& call) const {
@@ -75,7 +75,7 @@ bool DeviceRunDialog::AwaitPhase(const Phase& phase, const Polling& polling, int
   const auto deadline = clock.Elapsed() + kLongestPhase;
   do {
     if (polling.pause_ms > 0) clock.Sleep(polling.pause_ms);
-    ReadItem(phase.item, status);
+    if (ReadItem(phase.item, status) != dq::kNoError) return false;
     // Decided before the pump: the device may well finish while a question waits for its answer.
     if (status > 0 && clock.Elapsed() >= deadline) status = kFailedBit;
     if (status > 0 && (status & kFailedBit) == 0) {

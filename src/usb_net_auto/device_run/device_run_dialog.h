@@ -72,15 +72,16 @@ class DeviceRunDialog : public ui::Dialog {
   void StepProgress() const { Progress(kProgressBar).StepIt(); }
   // Returns the device library's error number.
   int WriteItem(int item, int value, int device = 0) const;
-  // Leaves `value` alone when the item cannot be read.
-  void ReadItem(int item, int& value) const;
+  // Returns the device library's error number, and leaves `value` alone when the item cannot be
+  // read.
+  int ReadItem(int item, int& value) const;
 
   // The middle of a run that is one blocking call, which returns an error number.
   void RunSingleCall(const std::function<int()>& call) const;
   // Returns false, showing nothing, when the device refuses.
   bool StartPhase(const Phase& phase) const;
   // Follows the phase on the bar until it ends, and returns whether its last status is a success.
-  // A phase that still runs after 30 minutes has failed.
+  // A phase that still runs after 30 minutes, or whose status cannot be read, has failed.
   bool AwaitPhase(const Phase& phase, const Polling& polling, int& status) const;
 
   const dqComponentNode* Node;

@@ -17,8 +17,9 @@ constexpr int kSampleBytes = 2;
 voxNetBoardCal::voxNetBoardCal(voxNetBoard* board, DQDelay* delay, const Model& model)
     : ReferenceEngine(*board, DeviceMemory::OfDevice(*board), delay, model), net_board_(*board) {}
 
-void voxNetBoardCal::UpdateVRefs() {
+bool voxNetBoardCal::UpdateVRefs() {
   if (voxNetVRefUpdater(this).Update()) ReadVRefs();
+  return !references_lost_;
 }
 
 int voxNetBoardCal::VoltsToCounts(int range, float volts) const {
@@ -77,17 +78,24 @@ void voxNetBoardCal::ReadADCCoefficients() {
 
 bool voxNetBoardCal::WriteADCCoefficients() {
   LogScannedData();
-  LogMemoryAccess("Write...");
-  const MemoryLogBlock block("ADC Coefficients (Offsets)");
   const DeviceMemory memory = TableMemory();
+  const auto word = [this](int i) {
+    return std::uint32_t{gains_.values[i]} << 16 | offsets_.values[i];
+  };
+  {
+    LogMemoryAccess("Write...");
+    const MemoryLogBlock block("ADC Coefficients (Offsets)");
+    for (int i = 0; i < offsets_.size(); ++i) {
+      if (!IsCoefficientWritten(i)) continue;
+      const int address = offsets_.AddressOf(i);
+      const bool written = memory.Write(address, word(i));
+      lout(kLogMemory) << offsets_.values[i] << "   " << gains_.values[i]
+                       << "   At Address:  " << address << endl;
+      if (!written) return false;
+    }
+  }
   for (int i = 0; i < offsets_.size(); ++i) {
-    if (!IsCoefficientWritten(i)) continue;
-    const int address = offsets_.AddressOf(i);
-    const std::uint32_t word = std::uint32_t{gains_.values[i]} << 16 | offsets_.values[i];
-    const bool written = memory.Write(address, word);
-    lout(kLogMemory) << offsets_.values[i] << "   " << gains_.values[i]
-                     << "   At Address:  " << address << endl;
-    if (!written) return false;
+    if (IsCoefficientWritten(i) && !memory.Holds(offsets_.AddressOf(i), {word(i)})) return false;
   }
   return true;
 }

@@ -11,7 +11,7 @@
 // get a second attempt. An offset and its gain move together, as one 32-bit word.
 class voxNetBoardCal : public ReferenceEngine {
  public:
-  void UpdateVRefs() override;
+  bool UpdateVRefs() override;
   void ReadADCCoefficients() override;
   bool WriteADCCoefficients() override;
   int MeasureChannels(int first, int last, int range, double* means) override;

@@ -16,8 +16,9 @@ constexpr int kPollsPerScanMs = 40;
 dqHobrinBoardCal::dqHobrinBoardCal(dqHobrinBoard* board, DQDelay* delay, const Model& model)
     : ReferenceEngine(*board, DeviceMemory::OfDevice(*board), delay, model) {}
 
-void dqHobrinBoardCal::UpdateVRefs() {
+bool dqHobrinBoardCal::UpdateVRefs() {
   if (dqHobrinVRefUpdater(this).Update()) ReadVRefs();
+  return !references_lost_;
 }
 
 int dqHobrinBoardCal::MeasureChannels(int first, int last, int range, double* means) {
@@ -36,7 +37,7 @@ int dqHobrinBoardCal::MeasureChannels(int first, int last, int range, double* me
 
 dqHobrinBoardCal::ScanEnd dqHobrinBoardCal::Scan(int channel, int range) {
   const int samples = model_.samples;
-  std::int32_t rate = model_.rate;
+  long rate = model_.rate;
   int error =
       board_.AInScan(channel, channel, samples, &rate, range, buffer_.data(), dq::kScanBackground)
           .ErrNo();
@@ -45,10 +46,10 @@ dqHobrinBoardCal::ScanEnd dqHobrinBoardCal::Scan(int channel, int range) {
   const int most_polls = error == dq::kNoError ? samples * 1000 * kPollsPerScanMs / rate : 0;
   int polls = 0;
   int status = dq::kScanRunning;
-  std::uint32_t count = 0;
+  unsigned long count = 0;
   for (; polls < most_polls && error == dq::kNoError && status == dq::kScanRunning; ++polls) {
     sys::Sleep(samples * 1000 / rate / 4);
-    std::int32_t index = 0;
+    long index = 0;
     error = board_.GetSubSystemStatus(dq::kAnalogInputSubsystem, status, count, index).ErrNo();
   }
   board_.StopSubSystemBackground(dq::kAnalogInputSubsystem);

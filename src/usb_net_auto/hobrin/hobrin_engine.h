@@ -9,7 +9,7 @@
 // that keeps running is given up after 40 polls for each millisecond that it should have taken.
 class dqHobrinBoardCal : public ReferenceEngine {
  public:
-  void UpdateVRefs() override;
+  bool UpdateVRefs() override;
   int MeasureChannels(int first, int last, int range, double* means) override;
 
  protected:

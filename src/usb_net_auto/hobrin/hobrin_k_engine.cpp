@@ -53,7 +53,7 @@ void dqHobrinKCal::WarmUp() {
   SampleBuffer buffer;
   if (!buffer.Clear(model_.samples)) return;
   const auto scan = [&](int count) {
-    std::int32_t rate = model_.rate;
+    long rate = model_.rate;
     return board_.AInScan(0, 0, count, &rate, dq::kBip10Volts, buffer.data(), dq::kScanForeground)
                .ErrNo() == dq::kNoError;
   };
@@ -96,7 +96,7 @@ int dqHobrinKCal::CalibrateStep(int index) {
     SetSource(kGroundSource);
     if (PromptConnections() != ui::kOk) return kPromptDeclined;
     SetOffsetTarget(range);
-    SetInputMode(step);
+    if (const int error = SetInputMode(step)) return error;
     return step.differential() ? CalibrateDiffOffset(range) : CalibrateOffset(range);
   }
 
@@ -104,7 +104,7 @@ int dqHobrinKCal::CalibrateStep(int index) {
   const int answer = step.differential() ? PromptOddToGround() : PromptAllToCal();
   if (answer != ui::kOk) return kPromptDeclined;
   SetGainTarget(range);
-  SetInputMode(step);
+  if (const int error = SetInputMode(step)) return error;
   const int result = step.differential() ? CalibrateDiffGain(range) : CalibrateGain(range);
   if (result != kCalOk) return result;
   if (step.differential()) {

@@ -35,7 +35,7 @@ dqHobrinQCal::dqHobrinQCal(dqHobrinBoard* board, DQDelay* delay, const Model& mo
     : dqHobrinBoardCal(board, delay, model) {
   if (board->FirmwareVersion(0) > kLastOldFirmware) return;
   std::array<float, 4> data{};
-  memory_.ReadAll(kReferenceDataAddress, std::span(data));
+  if (!memory_.ReadAll(kReferenceDataAddress, std::span(data))) NoteFailedReferenceRead();
   reference_data_invalid_ = std::ranges::any_of(data, [](float v) { return std::isnan(v); });
 }
 

@@ -23,6 +23,7 @@ constexpr int kReferenceAddress = 0x1FA0;
 constexpr int kCalTimeAddress = 0x1FA8;
 constexpr int kSamples = 1024;
 constexpr std::int32_t kRate = 4096;
+constexpr int kValuesPerRead = 4;  // Of the coefficient tables.
 
 // What the nominal CAL voltage adds to mid-scale, on +/-10 V and on +/-20 V.
 constexpr double kSingleEndedCalCounts = 512;
@@ -61,13 +62,14 @@ int dqUSBBoardCal::DiffOffsetBase(int range) {
 
 int dqUSBBoardCal::CalibrateStep(int index) {
   if (!HasStep(index)) return kNoUsableReading;
+  if (reference_error_ != dq::kNoError) return reference_error_;
   const CalStep& step = steps_[index];
   const int answer = !step.gain()          ? PromptGround()
                      : step.differential() ? PromptOddToGround()
                                            : PromptAllToCal();
   if (answer != ui::kOk) return kPromptDeclined;
 
-  SetInputMode(step);
+  if (const int error = SetInputMode(step)) return error;
   const int range = step.range;
   if (!step.gain()) {
     return step.differential() ? MeasureDIFFOffsets(range) : MeasureSEOffsets(range);
@@ -78,7 +80,7 @@ int dqUSBBoardCal::CalibrateStep(int index) {
 }
 
 int dqUSBBoardCal::MeasureChannels(int first, int last, int range, double* means) {
-  std::int32_t rate = kRate;
+  long rate = kRate;
   return MeasureEnabled(first, last, means, [&](int channel, double& mean) {
     if (!buffer_.Clear(kSamples)) return kNoUsableReading;
     const int error = dqAInScan(board_.UserNum(), channel, channel, kSamples, &rate, range,
@@ -148,12 +150,13 @@ int dqUSBBoardCal::ComputeDifferential(int range) {
   return kCalOk;
 }
 
-void dqUSBBoardCal::UpdateVRefs() {
+bool dqUSBBoardCal::UpdateVRefs() {
   if (dqUSBVRefUpdater(this).Update()) ReadVRefs();
+  return !references_lost_;
 }
 
-void dqUSBBoardCal::StoreVRefs(int count, const float* values) {
-  WriteReferences(kReferenceAddress, std::span(values, count));
+bool dqUSBBoardCal::StoreVRefs(int count, const float* values) {
+  return WriteReferences(kReferenceAddress, std::span(values, count));
 }
 
 void dqUSBBoardCal::ReadVRefs() {
@@ -161,7 +164,7 @@ void dqUSBBoardCal::ReadVRefs() {
   {
     LogMemoryAccess("Read...");
     const MemoryLogBlock block("Reference Voltages");
-    memory_.Read(kReferenceAddress, stored);
+    if (!memory_.Read(kReferenceAddress, stored)) NoteFailedReferenceRead();
     lout(kLogMemory) << stored << endl;
   }
   double volts = stored;
@@ -184,7 +187,6 @@ void dqUSBBoardCal::AllocCoefficients() {
 }
 
 void dqUSBBoardCal::ReadADCCoefficients() {
-  constexpr int kValuesPerRead = 4;
   LogMemoryAccess("Read...");
   const MemoryLogBlock block("ADC Coefficients");
   for (CoefficientTable* table : {&offsets_, &gains_}) {
@@ -200,7 +202,8 @@ void dqUSBBoardCal::ReadADCCoefficients() {
 bool dqUSBBoardCal::WriteADCCoefficients() {
   LogMemoryAccess("Write...");
   const MemoryLogBlock block("ADC Coefficients");
-  return WriteTable(offsets_) && WriteTable(gains_);
+  return WriteTable(offsets_) && WriteTable(gains_) && TableHolds(offsets_, kValuesPerRead) &&
+         TableHolds(gains_, kValuesPerRead);
 }
 
 int dqUSBBoardCal::PromptGround() {

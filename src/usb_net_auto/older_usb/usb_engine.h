@@ -14,7 +14,7 @@ class dqUSBBoardCal : public ChannelEngine {
  public:
   dqUSBBoardCal(dqUSBBoard* board, DQDelay* delay);
 
-  void UpdateVRefs() override;
+  bool UpdateVRefs() override;
   int CalibrateStep(int step) override;
   // Only for the trace: whatever is written has been computed afresh.
   void ReadADCCoefficients() override;
@@ -23,7 +23,8 @@ class dqUSBBoardCal : public ChannelEngine {
 
   virtual void EmptyHook() {}
   bool ChannelEnabled(int channel) const { return IsChannelEnabled(channel); }
-  void StoreVRefs(int count, const float* values);
+  // True when the values hold in the device.
+  bool StoreVRefs(int count, const float* values);
 
  protected:
   void BuildStepList() override;
@@ -39,7 +40,8 @@ class dqUSBBoardCal : public ChannelEngine {
 
  private:
   void AllocCoefficients();
-  // Sets the gain targets from the stored CAL voltage, or from 2.5 V where that is implausible.
+  // Sets the gain targets from the stored CAL voltage, or from 2.5 V where that is implausible. A
+  // voltage that cannot be read fails the first step.
   void ReadVRefs();
   int MeasureSEOffsets(int range);
   int MeasureSEGains(int range);

@@ -182,7 +182,7 @@ int voxUSBBoardCal::GetRawData(int channel, int range, double& mean, double& dev
 voxUSBBoardCal::Scan voxUSBBoardCal::RunScan(int channel, int range) {
   const int board_number = Board->UserNum();
   const int poll_ms = std::max(Samples * 1000 / Rate / kPollsPerScan, kShortestPollMs);
-  std::int32_t rate = Rate;
+  long rate = Rate;
   Scan scan;
   scan.start_error = dqAInScan(board_number, channel, channel, Samples, &rate, range,
                                ScanBuffer.data(), dq::kScanBackground);
@@ -190,7 +190,7 @@ voxUSBBoardCal::Scan voxUSBBoardCal::RunScan(int channel, int range) {
     LogRefusedScan(scan.start_error, board_number, channel, Samples, rate, range);
   }
 
-  std::int32_t index = 0;
+  long index = 0;
   do {
     ++scan.polls;
     sys::Sleep(poll_ms);
@@ -233,8 +233,8 @@ std::string voxUSBBoardCal::ReadCalTime() const {
   return ReadCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
 }
 
-void voxUSBBoardCal::WriteCalTime() const {
-  WriteCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
+bool voxUSBBoardCal::WriteCalTime() const {
+  return WriteCalTimeRecord(Memory(), CalTimeAddr, CalTimeAccess::kBlock);
 }
 
 void voxUSBBoardCal::EndAI() const {

@@ -71,8 +71,8 @@ class voxUSBBoardCal {
   int AddStep(Step step);
 
   std::string ReadCalTime() const;
-  // Does not report a failed write.
-  void WriteCalTime() const;
+  // True when the record holds.
+  bool WriteCalTime() const;
   // Makes the device library use the new corrections.
   void EndAI() const;
 
@@ -104,8 +104,8 @@ class voxUSBBoardCal {
   struct Scan {
     int start_error = 0;
     int status_error = 0;
-    std::int16_t status = 0;
-    std::int32_t count = 0;
+    short status = 0;
+    long count = 0;
     int polls = 0;
   };
 

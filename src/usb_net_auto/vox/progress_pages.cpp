@@ -71,10 +71,7 @@ void UsbProgressPage::Calibrate() {
     DivideProgress(engine->StepCount());
     ShowCancel();
     RunSteps(engine->StepCount(), [&](int step) { return RunStep(*engine, step); });
-    Conclude([&] {
-      AfterPass(*engine);
-      return kCalOk;
-    });
+    Conclude([&] { return AfterPass(*engine); });
     RunResult = ResultCode;
   } else {
     ConcludeNothingToRun();
@@ -123,10 +120,11 @@ void voxUSBADCalPropertyPage::Prepare(voxUSBBoardCal& engine) {
   engine.BeginAI();
 }
 
-void voxUSBADCalPropertyPage::AfterPass(voxUSBBoardCal& engine) {
-  engine.WriteCalTime();
+std::int32_t voxUSBADCalPropertyPage::AfterPass(voxUSBBoardCal& engine) {
+  if (!engine.WriteCalTime()) return kEepromWriteFailed;
   engine.EndAI();
   Item(kCalTimeText).SetText(engine.ReadCalTime());
+  return kCalOk;
 }
 
 UsbProgressPage::Engine voxUSBADCalPropertyPage::CreateEngine(int board_type) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/result_texts.h"
 #include "usb_net_auto/common/engine_page.h"
 #include "usb_net_auto/vox/board_cal.h"
 
@@ -31,7 +32,8 @@ class UsbProgressPage : public EnginePage {
   virtual Engine CreateEngine(int board_type) const = 0;
   virtual const char* LogScope() const = 0;
   virtual void Prepare(voxUSBBoardCal& engine) = 0;
-  virtual void AfterPass(voxUSBBoardCal& /*engine*/) {}
+  // What follows a run whose steps have all passed. Returns 0 or a reason.
+  virtual std::int32_t AfterPass(voxUSBBoardCal& /*engine*/) { return kCalOk; }
 
  private:
   std::int32_t RunStep(voxUSBBoardCal& engine, int step);
@@ -39,7 +41,8 @@ class UsbProgressPage : public EnginePage {
   Side side_;
 };
 
-// The inputs. It shows the time of the last calibration, and renews it after a pass.
+// The inputs. It shows the time of the last calibration, and renews it after a pass. A time that
+// does not hold fails the run, and the device library is then not told of the corrections.
 class voxUSBADCalPropertyPage : public UsbProgressPage {
  public:
   voxUSBADCalPropertyPage(const dqComponentNode* node, int template_id, std::string caption);
@@ -49,7 +52,7 @@ class voxUSBADCalPropertyPage : public UsbProgressPage {
   Engine CreateEngine(int board_type) const override;
   const char* LogScope() const override { return "voxUSBADCalPropertyPage::Calibrate()"; }
   void Prepare(voxUSBBoardCal& engine) final;
-  void AfterPass(voxUSBBoardCal& engine) final;
+  std::int32_t AfterPass(voxUSBBoardCal& engine) final;
 };
 
 class voUSBADCalPropertyPage final : public voxUSBADCalPropertyPage {

@@ -128,7 +128,8 @@ int voxZunketACal::StoreCorrection(int channel, int range, float slope, float of
 
   const auto record = DeviceMemory::Pack({LowWord(at_ground), LowWord(at_lowest)});
   const int address = CoefAddr + (IndexOf(range) * kTableChannels + channel) * std::ssize(record);
-  return Memory().WriteBytes(address, record) ? kCalOk : kEepromWriteFailed;
+  const bool held = Memory().WriteBytes(address, record) && Memory().HoldsBytes(address, record);
+  return held ? kCalOk : kEepromWriteFailed;
 }
 
 voxZunketBCal::voxZunketBCal(UsbDevice device, DQDelay* delay)
@@ -163,8 +164,6 @@ int voxZunketBCal::StoreCorrection(int channel, int range, float slope, float of
   const auto record = DeviceMemory::Pack({slope, offset});
   const int address = device().coef_base_address() +
                       (channel * kRangeCount + GainIndex(range)) * std::ssize(record);
-  if (!Memory().WriteBytes(address, record)) return kEepromWriteFailed;
-  std::vector<std::uint8_t> stored(record.size());
-  Memory().ReadBytes(address, stored);
-  return stored == record ? kCalOk : kEepromWriteFailed;
+  const bool held = Memory().WriteBytes(address, record) && Memory().HoldsBytes(address, record);
+  return held ? kCalOk : kEepromWriteFailed;
 }

@@ -24,8 +24,8 @@ class ZunketCal : public voxUSBBoardCal {
                     double inner);
 };
 
-// Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference.
-// Nothing is read back.
+// Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference,
+// and reads the record back.
 class voxZunketACal : public ZunketCal {
  public:
   voxZunketACal(UsbDevice device, DQDelay* delay);

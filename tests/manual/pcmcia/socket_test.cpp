@@ -105,4 +105,17 @@ TEST(WriteFieldCalFactors, SucceedsOnlyWhenTheCardReadsBackAsMeant) {
   }
 }
 
+// A record cannot say that a range's errors rise, so the card would correct them the wrong way.
+TEST(WriteFieldCalFactors, WritesNothingWhereARangeReadsHigh) {
+  // The second range reads 0.1 % high at both ends of its span.
+  const double values[] = {32768, 13107.2, 52428.8, 32768, 13087.5, 52448.5};
+  const unsigned ranges[] = {1, 3};
+  sim::FendrilCard card(test::EightRanges(), 1);
+  card.Program(300);
+  const std::vector<std::uint8_t> before = card.Stored();
+  card.WhilePluggedIn([&] { EXPECT_EQ(WriteFieldCalFactors(1, values, ranges, 2), kFactorsRise); });
+  EXPECT_EQ(card.memory.writes(), 0);
+  EXPECT_EQ(card.Stored(), before);
+}
+
 }  // namespace

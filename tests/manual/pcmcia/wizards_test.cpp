@@ -240,7 +240,7 @@ TEST(TessokBWizard, SlidersShowTheStoredTrimAndMoveTheCards) {
   } pages[] = {{10, 128, 0, 0}, {11, 100, -20, -8}, {14, 255, 110, 17}, {15, 0, -110, -18},
                {2, 139, 10, 1}, {3, 140, 10, 2},    {6, 141, 10, 3},    {7, 142, 10, 4}};
   sim::TessokCard card(1);
-  std::vector<std::int32_t> factors(16, 77);
+  std::vector<long> factors(16, 77);
   for (const auto& page : pages) factors[page.index] = page.trim;
   card.SetAOSfwCalFactors(factors.data(), 16);
 
