@@ -68,6 +68,22 @@ const dqErrResult& NirbelBoard::AOut(int channel, int range, std::uint16_t code)
   return Succeed();
 }
 
+const dqErrResult& NirbelBoard::Houtw(std::uint32_t port, std::uint16_t value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  dqPCIBoard::Houtw(port, value);
+  return Succeed();
+}
+
+std::uint16_t NirbelBoard::Hinw(std::uint32_t port) {
+  if (CallFails()) {
+    Fail(dq::kErrNotResponding);
+    return 0xFFFF;
+  }
+  const std::uint16_t value = dqPCIBoard::Hinw(port);
+  Succeed();
+  return value;
+}
+
 void NirbelBoard::Out16(std::uint32_t port, std::uint16_t value) {
   writes.push_back(sys::Format("reg %X=0x%X", port - kRegisters, value));
   if (port == kSelect) selected_ = value;

@@ -26,6 +26,9 @@ class NirbelBoard : public Board, public dqPCIBoard, private sys::Ports {
   bool Inject(Fault fault) override;
 
   const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;
+  // The registers, through the device library: an access that fails does not reach them.
+  const dqErrResult& Houtw(std::uint32_t port, std::uint16_t value) override;
+  std::uint16_t Hinw(std::uint32_t port) override;
 
   // For tests: each output's code, and every write so far, as "reg 8=0x20" or "out 4 (204)=0x148".
   std::vector<std::uint16_t> codes;

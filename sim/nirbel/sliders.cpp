@@ -31,7 +31,12 @@ std::optional<Meter> ConnectMeter(const std::string& text) {
   return Meter{*meter == "Voltmeter" ? Unit::kVolts : Unit::kMilliamps, *plus, *minus};
 }
 
+// A message that comes up in the sheet's place is read and closed first.
 int MoveSlider(Technician& technician, int steps) {
+  if (technician.Look().type != ui::WindowView::Type::kSheet) {
+    technician.Click(ui::kOk);
+    return 0;
+  }
   const ui::ControlView slider = FirstOfKind(technician.Look(), ui::Kind::kTrackbar);
   if (std::abs(steps) > kMostKeyPresses) {
     technician.Do(ui::action::Drag{slider.id, slider.position + steps});
@@ -95,8 +100,14 @@ void TrimWithSliders(Technician& technician) { TrimWithSlidersLeaving(-1)(techni
 
 Routine TrimWithSlidersLeaving(int untouched_page) {
   return [untouched_page](Technician& technician) {
+    const auto sheet_on_top = [&] {
+      return technician.Look().type == ui::WindowView::Type::kSheet;
+    };
     SliderRound round(technician, untouched_page);
-    technician.Click(round.TrimEveryType() ? ui::kOk : ui::kCancel);
+    const bool trimmed = sheet_on_top() && round.TrimEveryType();
+    // A message in the sheet's place is read and closed.
+    if (!sheet_on_top()) return AcceptEverything(technician);
+    technician.Click(trimmed ? ui::kOk : ui::kCancel);
   };
 }
 

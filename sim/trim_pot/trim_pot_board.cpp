@@ -109,8 +109,14 @@ const dqErrResult& TrimPotBoard::AOut(int channel, int range, std::uint16_t code
   return Succeed();
 }
 
+const dqErrResult& TrimPotBoard::GetConfig(int info_type, int device, int item, int* value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
+  return dqBoard::GetConfig(info_type, device, item, value);
+}
+
 // The wiring written for an expansion board as a whole is that of its first channel.
 const dqErrResult& TrimPotBoard::SetConfig(int info_type, int device, int item, int value) {
+  if (CallFails()) return Fail(dq::kErrNotResponding);
   if (model_.expansion && info_type == dq::kExpansionInfo && item == dq::kItemChannelWiring) {
     return dqBoard::SetConfig(dq::kExpansionChannelInfo, node_.Oskel()->MinChan(0), item, value);
   }

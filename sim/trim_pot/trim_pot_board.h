@@ -44,6 +44,7 @@ class TrimPotBoard : public Board, public dqBoard {
   const dqErrResult& AIn(int channel, int range, std::uint16_t* value) override;
   const dqErrResult& TIn(int channel, int scale, float* temperature, int options) override;
   const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;
+  const dqErrResult& GetConfig(int info_type, int device, int item, int* value) override;
   const dqErrResult& SetConfig(int info_type, int device, int item, int value) override;
   unsigned AISEChanCount() const override { return kSingleEndedInputs; }
 

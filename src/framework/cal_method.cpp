@@ -46,6 +46,13 @@ const RangeRow* FindRange(int code) {
   return row == std::end(kRanges) ? nullptr : row;
 }
 
+// 1 with the range, or 0 after a message.
+int ReadRange(const dqComponentNode& node, int item, int device, unsigned& range) {
+  const auto setting = ConfigItem(node, item, device);
+  if (setting) range = *setting;
+  return setting.has_value() ? 1 : 0;
+}
+
 }  // namespace
 
 std::optional<VoltLimits> NominalLimits(int range_code) {
@@ -60,19 +67,16 @@ dqCalMethod::dqCalMethod(const dqComponentNode* node)
 dqCalMethod::~dqCalMethod() = default;
 
 int dqCalMethod::DACRange(int chan, unsigned& range) {
-  range = ConfigItem(*Node, dq::kItemDACRange, chan);
-  return 1;
+  return ReadRange(*Node, dq::kItemDACRange, chan, range);
 }
 
 int dqCalMethod::SelectDACChannel(unsigned& chan, unsigned& range) {
-  const int chosen = PageManager->SetDACChannel(chan);
-  if (chosen == 1) range = ConfigItem(*Node, dq::kItemDACRange, chan);
-  return chosen;
+  if (PageManager->SetDACChannel(chan) != 1) return 0;
+  return ReadRange(*Node, dq::kItemDACRange, static_cast<int>(chan), range);
 }
 
 int dqCalMethod::ADRange(unsigned& range, int dev) {
-  range = ConfigItem(*Node, dq::kItemADRange, dev);
-  return 1;
+  return ReadRange(*Node, dq::kItemADRange, dev, range);
 }
 
 int dqCalMethod::VoltRangeMinMax(int range_code, unsigned counts, dqString& name) {

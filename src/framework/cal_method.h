@@ -48,9 +48,11 @@ class TOV_EXPORT dqCalMethod {
   ~dqCalMethod();
 
   virtual void Calibrate(int which) = 0;
-  // DACRange and ADRange return 1. A setting that cannot be read gives range 0.
+  // DACRange and ADRange return 1. A setting that cannot be read returns 0, changing nothing, after
+  // the device library's message.
   virtual int DACRange(int chan, unsigned& range);
-  // Asks for a channel and reads its range. Returns 0, changing nothing, when cancelled.
+  // Asks for a channel and reads its range. Returns 0 when cancelled, changing nothing, or when the
+  // range cannot be read.
   virtual int SelectDACChannel(unsigned& chan, unsigned& range);
   virtual int ADRange(unsigned& range, int dev);
 

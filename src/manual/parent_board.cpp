@@ -4,7 +4,7 @@ bool HasParentBoard(const dqComponentNode& node) {
   return node.Oskel() != nullptr && node.Parent() != nullptr;
 }
 
-int ParentRangeSetting(const dqComponentNode& node) {
+std::optional<int> ParentRangeSetting(const dqComponentNode& node) {
   return ConfigItem(*node.Parent(), dq::kItemADRange);
 }
 
@@ -17,11 +17,23 @@ unsigned ListedBipolarRange(const dqComponentNode& node) {
   return dq::kBip10Volts;
 }
 
-int ExpansionItem(const dqComponentNode& node, int item) {
-  return ConfigItem(*node.Parent(), item, 0, dq::kExpansionInfo);
+std::optional<int> ExpansionItem(const dqComponentNode& node, int item, int& error) {
+  return ReadConfigItem(*node.Parent(), item, 0, dq::kExpansionInfo, error);
 }
 
-int ChannelItem(const dqComponentNode& node, int channel, int item) {
-  return ConfigItem(*node.Parent(), item, node.Oskel()->MinChan(0) + channel,
-                    dq::kExpansionChannelInfo);
+std::optional<int> ExpansionItem(const dqComponentNode& node, int item) {
+  int error = dq::kNoError;
+  const auto value = ExpansionItem(node, item, error);
+  return ShownUnlessRead(value, error);
+}
+
+std::optional<int> ChannelItem(const dqComponentNode& node, int channel, int item, int& error) {
+  return ReadConfigItem(*node.Parent(), item, node.Oskel()->MinChan(0) + channel,
+                        dq::kExpansionChannelInfo, error);
+}
+
+std::optional<int> ChannelItem(const dqComponentNode& node, int channel, int item) {
+  int error = dq::kNoError;
+  const auto value = ChannelItem(node, channel, item, error);
+  return ShownUnlessRead(value, error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "framework/configuration.h"
 
 // What the methods of expansion boards need to know of the analog-input board that they feed. That
@@ -14,10 +16,14 @@ inline constexpr char kNeedsFiveVoltRange[] = "A/D board must be set for +/-5 vo
 // Everything else here requires this to hold.
 bool HasParentBoard(const dqComponentNode& node);
 
-int ParentRangeSetting(const dqComponentNode& node);
+// The settings give nothing, after the device library's message, when they cannot be read.
+std::optional<int> ParentRangeSetting(const dqComponentNode& node);
 // +/-5 V where the parent's list of ranges has it, else +/-10 V.
 unsigned ListedBipolarRange(const dqComponentNode& node);
 
-// An item of the expansion board, or of one of its channels counted from 0.
-int ExpansionItem(const dqComponentNode& node, int item);
-int ChannelItem(const dqComponentNode& node, int channel, int item);
+// An item of the expansion board, or of one of its channels counted from 0. For a page, which shows
+// the message itself, the forms with `error` show nothing.
+std::optional<int> ExpansionItem(const dqComponentNode& node, int item);
+std::optional<int> ExpansionItem(const dqComponentNode& node, int item, int& error);
+std::optional<int> ChannelItem(const dqComponentNode& node, int channel, int item);
+std::optional<int> ChannelItem(const dqComponentNode& node, int channel, int item, int& error);

@@ -67,6 +67,7 @@ std::vector<Selection> Selections() {
 struct FittedBoard : test::PlainBoard {
   FittedBoard() {
     FitAO(12, 4);
+    DefineItem(dq::kBoardInfo, 0, dq::kItemADRange, dq::kRangeNotFixed);
     own_node.AddList(dq::kADRangeProperty, {1, 11, 100, 109, 200});
     own_node.AddList(dq::kDACRangeProperty, {2, 102});
     own_node.AddList(dq::kADPolarityProperty, {0, 101});
@@ -102,6 +103,7 @@ TEST(SelectionDialogs, HandOutTheChoiceOnlyForOk) {
 
 TEST(SelectionDialogs, TakeOkOnAnEmptyListForCancel) {
   test::PlainBoard bare;
+  bare.DefineItem(dq::kBoardInfo, 0, dq::kItemADRange, dq::kRangeNotFixed);
   test::PlainBoard without_ranges;
   without_ranges.FitAO(12, 4);
   for (const Selection& selection : Selections()) {

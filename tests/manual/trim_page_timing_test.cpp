@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "platform/system/clock.h"
@@ -18,7 +19,7 @@ class TimedTrimBoard : public sim::TrimPotBoard {
  public:
   struct Tick {
     int reads;
-    double ms;  // Since the tick before.
+    double ms;  // Since the tick before; for the first, since the clock started.
   };
 
   using TrimPotBoard::TrimPotBoard;
@@ -50,9 +51,11 @@ TEST(TrimPageTiming, AnUlvaskAPageAveragesTenReadsEvery350Ms) {
     user.Wait(10);
   });
   ASSERT_GE(board.ticks.size(), 10);
-  for (const auto& [reads, ms] : board.ticks) {
-    EXPECT_EQ(reads, 10);
-    EXPECT_NEAR(ms, 350, 0.05);
+  for (std::size_t i = 0; i < board.ticks.size(); ++i) {
+    EXPECT_EQ(board.ticks[i].reads, 10);
+    if (i > 0) {
+      EXPECT_NEAR(board.ticks[i].ms, 350, 0.05);
+    }
   }
 }
 

@@ -298,4 +298,20 @@ TEST(PinnedNumbers, AVemrinTrusts12BitTrimWordsFrom0x080To0xF80) {
   EXPECT_THAT(rig.Eeprom(80, 83), testing::ElementsAre(0x0800, 0x0F80, 0x0080, 0x0800));
 }
 
+// With both gain trims of an output dead, only a span within a count or so of its target passes:
+// the fine search accepts about one part in 65536 of the span.
+TEST(PinnedNumbers, AGlumarCwOutputSpanMustComeWithinOnePartIn65536) {
+  const std::pair<double, bool> cases[] = {{-1, true},    {-0.5, true}, {0, true},    {0.5, true},
+                                           {-2.5, false}, {-4, false},  {1.5, false}, {3, false}};
+  for (const auto& [parts, passes] : cases) {
+    SCOPED_TRACE(testing::Message() << "span off by " << parts << " parts in 65536");
+    Rig<dqGlumarCwBoard> rig(sim::GlumarCw());
+    ASSERT_EQ(rig.engine.CalibrateAllAD(), 0);
+    rig.board.output_errors(1, 1) = {0, parts / 65536};
+    rig.board.steps().output_coarse_gain = 0;
+    rig.board.steps().output_fine_gain = 0;
+    EXPECT_EQ(rig.engine.DoDACCal(1, 1) == 0, passes);
+  }
+}
+
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 // The parent's range, from its setting or from the user. Nothing after a message or a Cancel.
 std::optional<unsigned> SampleAndHoldRange(dqOldCalPageManager& pages) {
   unsigned chosen = 0;
-  switch (ParentRangeSetting(pages.node())) {
+  const auto setting = ParentRangeSetting(pages.node());
+  if (!setting) return std::nullopt;
+  switch (*setting) {
     case dq::kRangeNotFixed:
       return pages.SetADRange(chosen) ? std::optional(chosen) : std::nullopt;
     case dq::kBip5Volts:
@@ -23,6 +25,12 @@ std::optional<unsigned> SampleAndHoldRange(dqOldCalPageManager& pages) {
       ui::ShowMessage(kNeedsFiveVoltRange);
       return std::nullopt;
   }
+}
+
+// The gain that the parent keeps for a sample-and-hold channel: 0 where none is fitted. Nothing
+// after a message.
+std::optional<int> ChannelGain(const dqComponentNode& node, int channel) {
+  return ConfigItem(*node.Parent(), dq::kItemChannelGain, channel, dq::kExpansionChannelInfo);
 }
 
 }  // namespace
@@ -51,8 +59,9 @@ void dqBrunokECalMethod::Calibrate(int /*which*/) {
   const int target = OffsetTarget(*range);
   std::vector<TrimStep> steps;
   for (int c = 0; c < kChannels; ++c) {
-    if (ConfigItem(*Node->Parent(), dq::kItemChannelGain, c, dq::kExpansionChannelInfo) == 0)
-      continue;
+    const auto gain = ChannelGain(*Node, c);
+    if (!gain) return;
+    if (*gain == 0) continue;
     steps.push_back(
         {Format("Ch %d", c), Pot::Number(46 + c), lines(c),
          PageOf(&dqOldCalPageManager::AddSSHPage, *code, c, target, kUsualScale, kUsualSamples)});

@@ -29,8 +29,7 @@ Entries PropertyEntries(const dqComponentNode& node, int property) {
   return entries;
 }
 
-Entries AllowedInputRanges(const dqComponentNode& node) {
-  const int setting = ConfigItem(node, dq::kItemADRange);
+Entries AllowedInputRanges(const dqComponentNode& node, int setting) {
   Entries ranges = PropertyEntries(node, dq::kADRangeProperty);
   std::erase_if(ranges, [setting](const ListDlg::Entry& range) {
     if (setting == dq::kRangeUnipolarOnly) return range.value < 100 || range.value > 109;
@@ -38,6 +37,13 @@ Entries AllowedInputRanges(const dqComponentNode& node) {
     return false;
   });
   return ranges;
+}
+
+// A setting that cannot be read allows nothing.
+Entries AllowedInputRanges(const dqComponentNode& node) {
+  int error = dq::kNoError;
+  const auto setting = ReadConfigItem(node, dq::kItemADRange, 0, dq::kBoardInfo, error);
+  return setting ? AllowedInputRanges(node, *setting) : Entries();
 }
 
 Entries Channels(int count) {
@@ -86,6 +92,10 @@ void ListDlg::OnOK() {
 dqADRangeDlg::dqADRangeDlg(int template_id, const dqComponentNode* node, ui::Window* parent)
     : dqADRangeDlg(template_id, AllowedInputRanges(*node), parent) {}
 
+dqADRangeDlg::dqADRangeDlg(int template_id, const dqComponentNode* node, int setting,
+                           ui::Window* parent)
+    : dqADRangeDlg(template_id, AllowedInputRanges(*node, setting), parent) {}
+
 dqADRangeDlg::dqADRangeDlg(int template_id, std::vector<Entry> ranges, ui::Window* parent)
     : ListDlg(template_id, {{1009, std::move(ranges)}}, parent) {}
 
@@ -95,6 +105,10 @@ dqADRangeDlg2::dqADRangeDlg2(int template_id, const dqComponentNode* node, ui::W
 dqADRangeMsgDlg::dqADRangeMsgDlg(std::string message, int template_id, const dqComponentNode* node,
                                  ui::Window* parent)
     : dqADRangeDlg(template_id, node, parent), message_(std::move(message)) {}
+
+dqADRangeMsgDlg::dqADRangeMsgDlg(std::string message, int template_id, const dqComponentNode* node,
+                                 int setting, ui::Window* parent)
+    : dqADRangeDlg(template_id, node, setting, parent), message_(std::move(message)) {}
 
 void dqADRangeMsgDlg::DoDataExchange(ui::DataExchange& exchange) { exchange.Text(1051, message_); }
 

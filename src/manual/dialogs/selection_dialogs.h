@@ -39,7 +39,9 @@ class ListDlg : public ui::Dialog {
 // The analog-input ranges that the board's polarity setting allows.
 class dqADRangeDlg : public ListDlg {
  public:
+  // Reads the setting. One that cannot be read allows no range.
   dqADRangeDlg(int template_id, const dqComponentNode* node, ui::Window* parent);
+  dqADRangeDlg(int template_id, const dqComponentNode* node, int setting, ui::Window* parent);
 
  protected:
   dqADRangeDlg(int template_id, std::vector<Entry> ranges, ui::Window* parent);
@@ -54,6 +56,8 @@ class dqADRangeDlg2 : public dqADRangeDlg {
 class dqADRangeMsgDlg : public dqADRangeDlg {
  public:
   dqADRangeMsgDlg(std::string message, int template_id, const dqComponentNode* node,
+                  ui::Window* parent);
+  dqADRangeMsgDlg(std::string message, int template_id, const dqComponentNode* node, int setting,
                   ui::Window* parent);
 
  protected:

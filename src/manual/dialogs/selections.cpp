@@ -1,6 +1,7 @@
 // The page managers' operations that run the selection dialogs.
 
 #include "device_interface/board.h"
+#include "framework/configuration.h"
 #include "framework/page_manager.h"
 #include "manual/dialogs/selection_dialogs.h"
 
@@ -40,8 +41,10 @@ int dqOldCalPageManager::SetDACChanRange(unsigned& chan, unsigned& range) {
   return 1;
 }
 
+// The range dialog offers what the board's polarity setting allows: without it, no dialog.
 int dqOldCalPageManager::SetADRange(unsigned& range) {
-  return Ask(dqADRangeDlg(kRangeTemplate, RangeNode(Node), nullptr), range);
+  const auto setting = ConfigItem(*RangeNode(Node), dq::kItemADRange);
+  return setting ? Ask(dqADRangeDlg(kRangeTemplate, RangeNode(Node), *setting, nullptr), range) : 0;
 }
 
 int dqOldCalPageManager::SetADPolarity(unsigned& range) {
@@ -49,7 +52,10 @@ int dqOldCalPageManager::SetADPolarity(unsigned& range) {
 }
 
 int dqOldCalPageManager::SetADRangeMsg(std::string& message, unsigned& range) {
-  return Ask(dqADRangeMsgDlg(message, kRangeMessageTemplate, RangeNode(Node), nullptr), range);
+  const auto setting = ConfigItem(*RangeNode(Node), dq::kItemADRange);
+  if (!setting) return 0;
+  return Ask(dqADRangeMsgDlg(message, kRangeMessageTemplate, RangeNode(Node), *setting, nullptr),
+             range);
 }
 
 int dqOldCalPageManager::SetCurrentRef(unsigned& choice) {

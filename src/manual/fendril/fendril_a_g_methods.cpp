@@ -35,7 +35,9 @@ void dqFendrilACalMethod::TrimOutput() {
   unsigned channel = 0;
   if (!PageManager->SetDACChannel(channel)) return;
   const auto& output = kOutputs[channel == 0 ? 0 : 1];
-  if (ConfigItem(*Node, output.reference_item, channel) != kInternalReference) {
+  const auto reference = ConfigItem(*Node, output.reference_item, channel);
+  if (!reference) return;
+  if (*reference != kInternalReference) {
     ui::ShowMessage("D/A must be set for Internal Reference voltage before calibrating");
     return;
   }
@@ -54,7 +56,8 @@ void dqFendrilACalMethod::TrimOutput() {
 }
 
 void dqFendrilACalMethod::TrimInput() {
-  const auto range = LookUpRange(ConfigItem(*Node, dq::kItemADRange));
+  const auto setting = ConfigItem(*Node, dq::kItemADRange);
+  const auto range = setting ? LookUpRange(*setting) : std::nullopt;
   if (!range) return;
 
   const double five_steps = (TopVolts - MinVolts) * 5 / 4096;
@@ -78,7 +81,9 @@ dqFendrilGCalMethod::~dqFendrilGCalMethod() = default;
 void dqFendrilGCalMethod::Calibrate(int /*which*/) {
   constexpr int kVoltageInputs = 1;
   unsigned source = 0;
-  if (ConfigItem(*Node, dq::kItemInputType) == kVoltageInputs) {
+  const auto input_type = ConfigItem(*Node, dq::kItemInputType);
+  if (!input_type) return;
+  if (*input_type == kVoltageInputs) {
     TrimVoltageInput();
   } else if (PageManager->SetCurrentRef(source)) {
     TrimLoopInput(source);
@@ -90,7 +95,9 @@ void dqFendrilGCalMethod::TrimVoltageInput() {
   const auto range = AskInputRange();
   if (!range) return;
 
-  const bool single_ended = ConfigItem(*Node, dq::kItemInputConfig) == kSingleEndedInputs;
+  const auto wiring = ConfigItem(*Node, dq::kItemInputConfig);
+  if (!wiring) return;
+  const bool single_ended = *wiring == kSingleEndedInputs;
   const Lines zero = {
       RangeLine(*range), "1. Apply 0 Volts to A/D Chan 0",
       single_ended ? "2. Connect Gnd to pin 49." : "2. Connect Gnd to pin 2 and 49.",

@@ -13,10 +13,12 @@ void dqFendrilCCalMethod::Calibrate(int /*which*/) {
   constexpr int kTypeWithOneOffsetPot = 0x108;
   const auto range = AskInputRange();
   if (!range) return;
+  const auto inputs = ConfiguredInputs(*Node);
+  if (!inputs) return;
 
   const auto apply = [&](double volts) -> Lines {
     return {RangeLine(*range), Format("1. Apply %-.4lf volts to pin 37.", volts),
-            Format("2. Connect Gnd to pin %s.", GroundPins(ConfiguredInputs(*Node))),
+            Format("2. Connect Gnd to pin %s.", GroundPins(*inputs)),
             "3. Adjust the flashing pot for 0 counts."};
   };
   const int mid = range->mid_code();
@@ -51,8 +53,10 @@ dqFendrilLCalMethod::~dqFendrilLCalMethod() = default;
 void dqFendrilLCalMethod::Calibrate(int /*which*/) {
   const auto range = AskInputRange();
   if (!range) return;
+  const auto inputs = ConfiguredInputs(*Node);
+  if (!inputs) return;
 
-  const char* const ground = ConfiguredInputs(*Node) == kDifferentialInputs ? "35 and 37" : "37";
+  const char* const ground = *inputs == kDifferentialInputs ? "35 and 37" : "37";
   const auto zero_or = [&](double unipolar_volts) -> Lines {
     return {RangeLine(*range),
             range->bipolar ? "1. Apply 0 volts to A/D Chan 0."

@@ -88,11 +88,13 @@ void dqFendrilECalMethod::TrimInput(const char* note, const char* adjust_line, G
   constexpr unsigned kSamples = 30;
   const auto range = AskInputRange(note);
   if (!range) return;
+  const auto inputs = ConfiguredInputs(*Node);
+  if (!inputs) return;
 
   const char* const pin = Node->ADPlusPin();
   const auto lines = [&](const std::string& apply) -> Lines {
-    return {RangeLine(*range), apply,
-            Format("2. Connect Gnd to pin %s.", GroundPins(ConfiguredInputs(*Node))), adjust_line};
+    return {RangeLine(*range), apply, Format("2. Connect Gnd to pin %s.", GroundPins(*inputs)),
+            adjust_line};
   };
   const auto apply = [&](double volts) {
     return lines(Format("1. Apply %+.4lf volts to pin %s.", volts, pin));

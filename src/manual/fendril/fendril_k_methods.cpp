@@ -48,8 +48,10 @@ void dqFendrilKwCalMethod::TrimInput() {
   const auto range = AskInputRange();
   if (!range) return;
 
+  const auto inputs = ConfiguredInputs(*Node);
+  if (!inputs) return;
   const int single_ended_inputs = Node->Board()->AISEChanCount();
-  const char* const ground = ConfiguredInputs(*Node) == single_ended_inputs ? "18" : "18 and 3";
+  const char* const ground = *inputs == single_ended_inputs ? "18" : "18 and 3";
   const char* const adjust = "3. Adjust the flashing trim pot for 0 counts.";
   const auto apply = [&](double volts) -> Lines {
     return {RangeLine(*range), Format("1. Apply %+.6lf volts to pin 2.", volts),

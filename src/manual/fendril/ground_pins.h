@@ -10,6 +10,7 @@ inline const char* GroundPins(int inputs) {
   return inputs == kDifferentialInputs ? "18 and 19" : "19";
 }
 
-inline int ConfiguredInputs(const dqComponentNode& node) {
+// Nothing, after the device library's message, when the setting cannot be read.
+inline std::optional<int> ConfiguredInputs(const dqComponentNode& node) {
   return ConfigItem(node, dq::kItemInputCount);
 }

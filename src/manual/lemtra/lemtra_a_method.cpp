@@ -8,7 +8,8 @@ dqLemtraACalMethod::dqLemtraACalMethod(const dqComponentNode* node) : dqCalMetho
 dqLemtraACalMethod::~dqLemtraACalMethod() = default;
 
 void dqLemtraACalMethod::Calibrate(int /*which*/) {
-  const auto range = LookUpInputRange(ConfigItem(*Node, dq::kItemADRange));
+  const auto setting = ConfigItem(*Node, dq::kItemADRange);
+  const auto range = setting ? LookUpInputRange(*setting) : std::nullopt;
   if (!range) return;
 
   const auto apply = [&](double volts) { return SourceLines(*range, volts, 37, 18); };

@@ -74,19 +74,21 @@ void dqNirbelChanPage::SetRange(int range) {
   }
 }
 
+// A code that cannot be read is none: the output gets mid-scale back.
 void dqNirbelChanPage::ReadSelected() {
   const int channel = std::max(channel_, 0);
   const bool all = channel >= outputs_.All();
-  WriteRegister(kSelect, all ? 0 : channel);
+  restore_value_ = kMidScale;
+  if (!WriteRegister(kSelect, all ? 0 : channel)) return;
   sys::Sleep(kReadBackWaitMs);
-  const std::uint16_t code = ReadRegister(kReadBack);
-  const bool valid = code != 0 && code != 0xFFFF;
-  restore_value_ = valid && !all ? code : kMidScale;
+  const auto code = ReadRegister(kReadBack);
+  const bool valid = code && *code != 0 && *code != 0xFFFF;
+  if (valid && !all) restore_value_ = *code;
 }
 
-void dqNirbelChanPage::WriteOutputs() const {
-  DriveOutputs(std::max(channel_, 0), range_ == kNone ? NirbelOutputs::kVoltageRange : range_,
-               restore_value_);
+bool dqNirbelChanPage::WriteOutputs() {
+  return DriveOutputs(std::max(channel_, 0),
+                      range_ == kNone ? NirbelOutputs::kVoltageRange : range_, restore_value_);
 }
 
 void dqNirbelChanPage::FillChannelList(int first, int count) {
@@ -135,9 +137,13 @@ std::string dqNirbelChanPage::PinText(unsigned signal) const {
   return sys::Format("%s (pin#%d).", connector.FindPinName(pin), pin);
 }
 
-void dqNirbelChanPage::EndCalibration() const {
-  WriteOutputs();
-  for (const std::uint16_t word : kClosingPulse) WriteRegister(kControl, word);
+// Should the outputs or the closing pulse fail, the trims set for them are in doubt, and the board
+// gets back what it held, even after OK.
+void dqNirbelChanPage::EndCalibration() {
+  WhileClosing(true);
+  bool ended = WriteOutputs();
+  for (const std::uint16_t word : kClosingPulse) ended = ended && WriteRegister(kControl, word);
+  if (!ended && Sheet() != nullptr) sheet().PutBackTrims();
 }
 
 bool dqNirbelQChanPage::OnInitDialog() {

@@ -30,14 +30,14 @@ class dqNirbelChanPage : public dqNirbelPropertyPage {
   static constexpr std::uint16_t kMidScale = 0x8000;
 
   void ReadSelected();
-  void WriteOutputs() const;
+  bool WriteOutputs();
   void FillChannelList(int first, int count);
   void SelectChannel(int channel);
   // SelectChannel, for when the previous output has its code back already.
   void TakeChannel(int channel);
   void ShowLeads() const;
   std::string PinText(unsigned signal) const;
-  void EndCalibration() const;
+  void EndCalibration();
 
   int range_ = kNone;
   int channel_ = kNone;

@@ -5,6 +5,7 @@
 #include "framework/caption.h"
 #include "manual/nirbel/channel_pages.h"
 #include "manual/nirbel/slider_pages.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ void dqNirbelCalMethod::Calibrate(int /*which*/) {
       outputs.current != 0
           ? std::make_unique<dqNirbelQChanPage>(Node, kTypeAndChannelTemplate, outputs)
           : std::make_unique<dqNirbelChanPage>(Node, kChannelTemplate, outputs);
+  if (const std::string& failure = channel_page->unreported(); !failure.empty()) {
+    ui::ShowMessage(failure);
+    return;
+  }
   dqNirbelOffsetPage offset_page(Node, outputs);
   dqNirbelGainPage gain_page(Node, outputs);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "device_interface/component_node.h"
@@ -31,18 +32,29 @@ class dqNirbelCalPropertySheet : public ui::PropertySheet {
 
   // Has every page read its trim, shown or not. All pages must be Nirbel pages.
   void ReadTrimValues() const;
+  // Has every page put back the trims that it moved.
+  void PutBackTrims() const;
 
   int channel = 0;
   int range = NirbelOutputs::kVoltageRange;
 };
 
-// Base of the Nirbel pages, with their access to the board. No access reports a failure.
+// Base of the Nirbel pages, with their access to the board.
+//
+// An access that fails shows the device library's message and cancels the sheet, whose pages then
+// put back what they changed. One before the sheet runs is kept for the method, which then runs no
+// sheet. While the sheet closes, a failure is only shown.
 class dqNirbelPropertyPage : public ui::PropertyPage {
  public:
   dqNirbelPropertyPage(const dqComponentNode* node, int template_id, NirbelOutputs outputs);
 
   virtual void ReadTrimValue();
   virtual void SetTarget(int range) = 0;
+  // Writes each trim that the page has moved as it was first read.
+  virtual void PutBack() {}
+
+  // The device library's message for an access that failed before the sheet ran, or nothing.
+  const std::string& unreported() const { return unreported_; }
 
  protected:
   // The calibration registers: 16-bit ports above base address 2.
@@ -53,10 +65,16 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
     kTrimData = 0xA,
   };
 
-  std::uint16_t ReadRegister(Register offset) const;
-  void WriteRegister(Register offset, std::uint16_t value) const;
-  // Writes one output, or every output of the range's type.
-  void DriveOutputs(int channel, int range, std::uint16_t code) const;
+  // Nothing, or false, after a failure.
+  std::optional<std::uint16_t> ReadRegister(Register offset);
+  bool WriteRegister(Register offset, std::uint16_t value);
+  // Writes one output, or every output of the range's type, and stops at a failure.
+  bool DriveOutputs(int channel, int range, std::uint16_t code);
+  // Whether the access failed. If so, the user is told and, but while the sheet closes, Cancel is
+  // pressed.
+  bool Failed(const dqErrResult& result);
+  // For the pages' handlers of Cancel and of the end of the sheet.
+  void WhileClosing(bool closing) { closing_ = closing; }
 
   // There from the moment that the page is added, and so before it has a window.
   dqNirbelCalPropertySheet& sheet() const;
@@ -69,4 +87,6 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
 
  private:
   std::uint32_t register_base_;
+  std::string unreported_;  // A failure from before the sheet ran.
+  bool closing_ = false;
 };

@@ -53,8 +53,9 @@ bool NirbelSliderPage::OnSetActive() {
   const int range = sheet().range;
   SetTarget(range);
   std::uint16_t code = 0;
-  node_->Board()->FromEngUnits(range, static_cast<float>(target_), &code);
-  DriveOutputs(sheet().channel, range, code);
+  if (!Failed(node_->Board()->FromEngUnits(range, static_cast<float>(target_), &code))) {
+    DriveOutputs(sheet().channel, range, code);
+  }
 
   const dqDVMCtrl display(Item(kExpectedValue));
   display.SetValue(static_cast<float>(target_));
@@ -63,7 +64,10 @@ bool NirbelSliderPage::OnSetActive() {
   return dqNirbelPropertyPage::OnSetActive();
 }
 
-void NirbelSliderPage::OnCancel() {
+void NirbelSliderPage::OnCancel() { PutBack(); }
+
+void NirbelSliderPage::PutBack() {
+  WhileClosing(true);
   for (const auto& [command, value] : first_read_) {
     if (moved_.contains(command)) WriteTrim(command, value);
   }
@@ -81,9 +85,12 @@ void NirbelSliderPage::SetTarget(int range) {
   target_ = range == NirbelOutputs::kCurrentRange ? trim_.target_milliamps : trim_.target_volts;
 }
 
+// A trim that cannot be read is never put back.
 void NirbelSliderPage::ReadTrimValue() {
-  WriteRegister(kSelect, Command());
-  dqNirbelPropertyPage::ReadTrimValue();
+  if (!WriteRegister(kSelect, Command())) return;
+  const auto value = ReadRegister(kReadBack);
+  if (!value) return;
+  trim_value_ = *value;
   first_read_.try_emplace(Command(), trim_value_);
   ShowTrimValue();
 }
@@ -93,15 +100,17 @@ std::uint16_t NirbelSliderPage::Command() const {
          (sheet().range == NirbelOutputs::kCurrentRange ? kForCurrentOutputs : 0);
 }
 
-void NirbelSliderPage::WriteTrim(std::uint16_t command, std::uint16_t value) const {
-  WriteRegister(kSelect, command);
-  WriteRegister(kTrimData, value);
+bool NirbelSliderPage::WriteTrim(std::uint16_t command, std::uint16_t value) {
+  return WriteRegister(kSelect, command) && WriteRegister(kTrimData, value);
 }
 
+// A write that fails may have reached the trim, which Cancel therefore puts back. A trim whose
+// value is not known could not be.
 void NirbelSliderPage::ApplySlider() {
+  if (!first_read_.contains(Command())) return;
   trim_value_ = static_cast<std::uint16_t>(Slider(kSlider).Position());
-  WriteTrim(Command(), trim_value_);
   moved_.insert(Command());
+  WriteTrim(Command(), trim_value_);
   ShowTrimValue();
 }
 

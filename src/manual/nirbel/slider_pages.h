@@ -10,7 +10,7 @@
 // chosen output type with a slider.
 //
 // Every completed movement of the slider goes to the board at once. Cancel puts back each trim that
-// was moved, of either type, as it was first read.
+// was moved, of either type, as it was first read. A trim that could not be read is not moved.
 class NirbelSliderPage : public dqNirbelPropertyPage {
  public:
   struct Trim {
@@ -26,6 +26,7 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
   void ReadTrimValue() override;
   void SetTarget(int range) override;
+  void PutBack() override;
 
  protected:
   bool OnInitDialog() override;
@@ -36,7 +37,7 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
  private:
   std::uint16_t Command() const;
-  void WriteTrim(std::uint16_t command, std::uint16_t value) const;
+  bool WriteTrim(std::uint16_t command, std::uint16_t value);
   void ApplySlider();
   void ShowTrimValue() const;
 

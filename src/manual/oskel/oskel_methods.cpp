@@ -1,5 +1,7 @@
 #include "manual/oskel/oskel_methods.h"
 
+#include <utility>
+
 #include "manual/parent_board.h"
 #include "manual/trim_steps.h"
 #include "platform/system/text.h"
@@ -32,18 +34,20 @@ std::string AmmeterPlusLine(int channel) {
 // choice of a bipolar range to software.
 std::optional<int> BipolarSetting(const dqComponentNode& node) {
   if (!HasParentBoard(node)) return std::nullopt;
-  const int setting = ParentRangeSetting(node);
-  if (setting == dq::kBip5Volts || setting == dq::kRangeNotFixed ||
-      setting == dq::kRangeBipolarOnly) {
+  const auto setting = ParentRangeSetting(node);
+  if (!setting) return std::nullopt;
+  if (*setting == dq::kBip5Volts || *setting == dq::kRangeNotFixed ||
+      *setting == dq::kRangeBipolarOnly) {
     return setting;
   }
-  ui::ShowMessage(setting == dq::kRangeUnipolarOnly
+  ui::ShowMessage(*setting == dq::kRangeUnipolarOnly
                       ? "A/D board must be configured for BIPOLAR ranges!"
                       : kNeedsFiveVoltRange);
   return std::nullopt;
 }
 
-// +/-5 V, unless the parent refuses a reading on that range.
+// +/-5 V, unless the parent refuses a reading on that range. Nothing, after the device library's
+// message, where the parent fails the reading for another reason and so leaves the range unknown.
 std::optional<unsigned> ProbeBipolarRange(const dqComponentNode& node) {
   const auto setting = BipolarSetting(node);
   if (!setting) return std::nullopt;
@@ -51,13 +55,18 @@ std::optional<unsigned> ProbeBipolarRange(const dqComponentNode& node) {
   dqErrHandling(0, 0);
   std::uint16_t code = 0;
   const dqErrResult& result = node.Parent()->Board()->AIn(0, dq::kBip5Volts, &code);
-  return result.ErrNo() == dq::kErrBadRange ? dq::kBip10Volts : dq::kBip5Volts;
+  if (result.ErrNo() == dq::kErrBadRange) return dq::kBip10Volts;
+  if (result.ErrNo() == dq::kNoError) return dq::kBip5Volts;
+  ui::ShowMessage(result.ErrMsg());
+  return std::nullopt;
 }
 
 // 0 to 10 V, or +/-5 V on the one parent that has nothing else. Nothing after a message.
 std::optional<unsigned> RtdRange(const dqComponentNode& node) {
   constexpr int kFiveVoltParentType = 41;
-  const int setting = ParentRangeSetting(node);
+  const auto read = ParentRangeSetting(node);
+  if (!read) return std::nullopt;
+  const int setting = *read;
   if (setting == dq::kRangeBipolarOnly) {
     ui::ShowMessage("A/D board must be set for UNIPOLAR range!");
     return std::nullopt;
@@ -71,13 +80,15 @@ std::optional<unsigned> RtdRange(const dqComponentNode& node) {
   return std::nullopt;
 }
 
-std::vector<TrimStep> ExcitationSteps(const dqComponentNode& node, unsigned reference_picture) {
-  const int setting = ExpansionItem(node, dq::kItemExcitationVolts);
-  const float volts = setting == 0 ? 0.5F : static_cast<float>(setting);
+std::optional<std::vector<TrimStep>> ExcitationSteps(const dqComponentNode& node,
+                                                     unsigned reference_picture) {
+  const auto setting = ExpansionItem(node, dq::kItemExcitationVolts);
+  if (!setting) return std::nullopt;
+  const float volts = *setting == 0 ? 0.5F : static_cast<float>(*setting);
   const auto measure = [](const char* plus_line) -> Lines {
     return {"", plus_line, "2. Connect the DVM Negative lead to TP1.", kAdjustToShownVoltage};
   };
-  return {
+  return std::vector<TrimStep>{
       {"VExc Ref", Pot::Number(64), measure("1. Connect the DVM Positive lead to TP4."),
        ReferencePage(10.25), reference_picture},
       {"VExc Volts", Pot::Number(65),
@@ -103,24 +114,42 @@ TrimStep ColdJunctionStep(const VoltRange& range, const char* first_line, const 
           picture};
 }
 
-bool HasX25Gain(const dqComponentNode& node) {
-  return ExpansionItem(node, dq::kItemBoardGain) == 2;
+// Whether the board has it, or nothing after a message.
+std::optional<bool> HasX25Gain(const dqComponentNode& node) {
+  const auto gain = ExpansionItem(node, dq::kItemBoardGain);
+  if (!gain) return std::nullopt;
+  return *gain == 2;
 }
 
-TrimStep X25GainStep(const dqComponentNode& node, const VoltRange& range, double min_volts) {
-  const bool four_wire = ChannelItem(node, 0, dq::kItemChannelWiring) == kFourWire;
+std::optional<TrimStep> X25GainStep(const dqComponentNode& node, const VoltRange& range,
+                                    double min_volts) {
+  const auto wiring = ChannelItem(node, 0, dq::kItemChannelWiring);
+  if (!wiring) return std::nullopt;
+  const bool four_wire = *wiring == kFourWire;
   const double code = range.max_code * (range.top_volts + 2.5) / (range.top_volts - min_volts);
   const int target = static_cast<int>(code + 0.5);  // NOLINT(bugprone-incorrect-roundings)
-  return {"x2.5 Gain",
-          Pot::Number(107),
-          {"1. Switch Ch 0 gain to 1 (all up).",
-           four_wire ? "2. Apply +1.0V to +Sense of Ch 0." : "2. Apply +1.0V to +Iexc of Ch 0.",
-           four_wire ? "3. Connect Gnd to -Sense and -Iexc of Ch 0."
-                     : "3. Connect Gnd to +Sense and -Iexc of Ch 0.",
-           "4. Adjust the flashing trim pot for 0 counts."},
-          PageOf(&dqOldCalPageManager::AddOskelx25GainPage, /*bank=*/0U, range.code, target,
-                 /*channel=*/0U, kUsualScale, kUsualSamples),
-          kSecondHalf};
+  return TrimStep{
+      "x2.5 Gain",
+      Pot::Number(107),
+      {"1. Switch Ch 0 gain to 1 (all up).",
+       four_wire ? "2. Apply +1.0V to +Sense of Ch 0." : "2. Apply +1.0V to +Iexc of Ch 0.",
+       four_wire ? "3. Connect Gnd to -Sense and -Iexc of Ch 0."
+                 : "3. Connect Gnd to +Sense and -Iexc of Ch 0.",
+       "4. Adjust the flashing trim pot for 0 counts."},
+      PageOf(&dqOldCalPageManager::AddOskelx25GainPage, /*bank=*/0U, range.code, target,
+             /*channel=*/0U, kUsualScale, kUsualSamples),
+      kSecondHalf};
+}
+
+// Adds the x2.5 gain step where the board has that gain. False after a message.
+bool AddX25GainStep(const dqComponentNode& node, const VoltRange& range, double min_volts,
+                    std::vector<TrimStep>& steps) {
+  const auto has_gain = HasX25Gain(node);
+  if (!has_gain) return false;
+  if (!*has_gain) return true;
+  const auto step = X25GainStep(node, range, min_volts);
+  if (step) steps.push_back(*step);
+  return step.has_value();
 }
 
 Lines RtdCurrentLines(int channel, bool rtd_connected) {
@@ -150,7 +179,9 @@ void dqOskelFCalMethod::Calibrate(int /*which*/) {
   const auto range = code ? LookUpInputRange(*code) : std::nullopt;
   if (!range) return;
 
-  std::vector<TrimStep> steps = ExcitationSteps(*Node, kSecondHalf);
+  auto excitation = ExcitationSteps(*Node, kSecondHalf);
+  if (!excitation) return;
+  std::vector<TrimStep> steps = std::move(*excitation);
   for (int c = 0; c < kChannels; ++c) {
     steps.push_back({Format("Ch%d Offset", c),
                      Pot::Number(75 + c),
@@ -160,7 +191,7 @@ void dqOskelFCalMethod::Calibrate(int /*which*/) {
                      ChannelPage(*range, range->mid_code(), c),
                      HalfOf(c, kChannels)});
   }
-  if (HasX25Gain(*Node)) steps.push_back(X25GainStep(*Node, *range, MinVolts));
+  if (!AddX25GainStep(*Node, *range, MinVolts, steps)) return;
   RunTrimSteps(Pages(), steps);
 }
 
@@ -174,9 +205,13 @@ void dqOskelGCalMethod::Calibrate(int /*which*/) {
   const auto range = code ? LookUpInputRange(*code) : std::nullopt;
   if (!range) return;
 
-  std::vector<TrimStep> steps = ExcitationSteps(*Node, kFirstHalf);
+  auto excitation = ExcitationSteps(*Node, kFirstHalf);
+  if (!excitation) return;
+  std::vector<TrimStep> steps = std::move(*excitation);
   for (int c = 0; c < kChannels; ++c) {
-    const bool four_wire = ChannelItem(*Node, c, dq::kItemChannelWiring) == kFourWire;
+    const auto wiring = ChannelItem(*Node, c, dq::kItemChannelWiring);
+    if (!wiring) return;
+    const bool four_wire = *wiring == kFourWire;
     steps.push_back({Format("Ch%d Offset", c),
                      Pot::Number(67 + c),
                      {RangeLine(*range), Format("1. Apply 0 volts to channel %d.", c),
@@ -197,7 +232,7 @@ void dqOskelGCalMethod::Calibrate(int /*which*/) {
     steps.push_back(
         ColdJunctionStep(*range, "", "1. Adjust flashing trim pot until the", kFirstHalf));
   }
-  if (HasX25Gain(*Node)) steps.push_back(X25GainStep(*Node, *range, MinVolts));
+  if (!AddX25GainStep(*Node, *range, MinVolts, steps)) return;
   RunTrimSteps(Pages(), steps);
 }
 
@@ -214,16 +249,20 @@ void dqOskelHCalMethod::Calibrate(int /*which*/) {
   const auto range = code ? LookUpInputRange(*code) : std::nullopt;
   if (!range) return;
 
-  const int amplified = ExpansionItem(*Node, dq::kItemBoardGain) * kTestCounts;
-  const int channel_target =
-      range->zero_code() + ExpansionItem(*Node, dq::kItemGainSelect) * amplified;
+  const auto board_gain = ExpansionItem(*Node, dq::kItemBoardGain);
+  const auto gain_select = board_gain ? ExpansionItem(*Node, dq::kItemGainSelect) : std::nullopt;
+  if (!gain_select) return;
+  const int amplified = *board_gain * kTestCounts;
+  const int channel_target = range->zero_code() + *gain_select * amplified;
   const int amplifier_target = range->bipolar ? range->mid_code() : amplified;
 
   std::vector<TrimStep> steps;
   for (int c = 0; c < kChannels; ++c) {
     steps.push_back({Format("Ch%d IExc", c), Pot::Number(91 + c), RtdCurrentLines(c, rtd_connected),
                      AmmeterPage(), HalfOf(c, kChannels)});
-    if (ChannelItem(*Node, c, dq::kItemChannelWiring) != kThreeWire) continue;
+    const auto wiring = ChannelItem(*Node, c, dq::kItemChannelWiring);
+    if (!wiring) return;
+    if (*wiring != kThreeWire) continue;
     steps.push_back(
         {Format("Ch%d Offset", c), Pot::Number(75 + c),
          RtdOffsetLines("Range: 1mA", Format("1. Apply 0.0122 volts to +Iexc of chan %d.", c)),

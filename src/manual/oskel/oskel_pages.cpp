@@ -63,31 +63,45 @@ void dqOskelCalPropertyPage::UpdateReading() {
               ChannelBase(expansion.MaxADChan(), mux));
 }
 
+// Without the gain the user cannot be reminded, and the sheet ends.
 bool dqOskelX25PropertyPage::OnKillActive() {
-  const int gain = ChannelItem(*Node, 0, dq::kItemChannelGain);
-  if (gain != 1) {
-    ShowMessage(sys::Format("Switch Ch 0 gain back to %d.", gain), "Ch 0 Gain Setting",
+  int error = dq::kNoError;
+  const auto gain = ChannelItem(*Node, 0, dq::kItemChannelGain, error);
+  if (!gain) {
+    GiveUp(DeviceMessage(error));
+  } else if (*gain != 1) {
+    ShowMessage(sys::Format("Switch Ch 0 gain back to %d.", *gain), "Ch 0 Gain Setting",
                 ui::Buttons::kOk, ui::Icon::kExclamation);
   }
   return dqOskelCalPropertyPage::OnKillActive();
 }
 
 bool dqRTDIAOffsetCalPropertyPage::OnSetActive() {
-  saved_wiring_ = ConfigItem(*Node->Parent(), dq::kItemChannelWiring, kFirstRtdChannel,
-                             dq::kExpansionChannelInfo);
-  saved_gain_select_ = ExpansionItem(*Node, dq::kItemGainSelect);
+  SwitchForTrim();
+  return dqOskelCalPropertyPage::OnSetActive();
+}
+
+// A setting that cannot be read or written ends the sheet; what was switched already is switched
+// back as the sheet is cancelled.
+void dqRTDIAOffsetCalPropertyPage::SwitchForTrim() {
+  int error = dq::kNoError;
+  const auto wiring = ReadConfigItem(*Node->Parent(), dq::kItemChannelWiring, kFirstRtdChannel,
+                                     dq::kExpansionChannelInfo, error);
+  const auto gain_select = wiring ? ExpansionItem(*Node, dq::kItemGainSelect, error) : std::nullopt;
+  if (!gain_select) return GiveUp(DeviceMessage(error));
+  saved_wiring_ = *wiring;
+  saved_gain_select_ = *gain_select;
   entered_ = true;
   if (saved_gain_select_ == kGainSelectOn) {
-    SetItem(dq::kItemGainSelect, kGainSelectOff);
+    if (!SetItem(dq::kItemGainSelect, kGainSelectOff)) return;
     ShowMessage("Set S2 1-7 gain select to OFF (Gain=1).");
     gain_switched_ = true;
   }
   if (saved_wiring_ == kThreeWire) {
-    SetItem(dq::kItemChannelWiring, kFourWire);
+    if (!SetItem(dq::kItemChannelWiring, kFourWire)) return;
     ShowMessage("Set channel 0 configuration switch to 4-wire.");
     wiring_switched_ = true;
   }
-  return dqOskelCalPropertyPage::OnSetActive();
 }
 
 bool dqRTDIAOffsetCalPropertyPage::OnKillActive() {
@@ -101,17 +115,19 @@ void dqRTDIAOffsetCalPropertyPage::OnCancel() {
   SwitchBack();
 }
 
-void dqRTDIAOffsetCalPropertyPage::SetItem(int item, int value) const {
-  dqSetConfig(dq::kExpansionInfo, Node->Parent()->BoardNumber(), 0, item, value);
+bool dqRTDIAOffsetCalPropertyPage::SetItem(int item, int value) {
+  const int error = dqSetConfig(dq::kExpansionInfo, Node->Parent()->BoardNumber(), 0, item, value);
+  if (error != dq::kNoError) GiveUp(DeviceMessage(error));
+  return error == dq::kNoError;
 }
 
 void dqRTDIAOffsetCalPropertyPage::SwitchBack() {
   if (!std::exchange(entered_, false)) return;
-  if (gain_switched_) {
+  if (std::exchange(gain_switched_, false)) {
     ShowMessage(sys::Format("Set S2 1-7 gain select back to %d.", saved_gain_select_));
     SetItem(dq::kItemGainSelect, saved_gain_select_);
   }
-  if (wiring_switched_) {
+  if (std::exchange(wiring_switched_, false)) {
     ShowMessage("Set channel configuration back to 3-wire.");
     SetItem(dq::kItemChannelWiring, saved_wiring_);
   }

@@ -21,7 +21,8 @@ class dqOskelCalPropertyPage : public dqADCalPropertyPage {
 };
 
 // The x2.5 gain is trimmed with channel 0 switched to a gain of 1. When it is left, this page
-// reminds the user of the gain that the configuration holds.
+// reminds the user of the gain that the configuration holds, or ends the sheet where that cannot be
+// read.
 class dqOskelX25PropertyPage : public dqOskelCalPropertyPage {
  public:
   using dqOskelCalPropertyPage::dqOskelCalPropertyPage;
@@ -32,7 +33,7 @@ class dqOskelX25PropertyPage : public dqOskelCalPropertyPage {
 
 // The RTD amplifier is trimmed at a gain of 1 through a 4-wire channel 0. While it is active this
 // page has the configuration and the user's switches set so. However it ends, Cancel included, it
-// has them set back.
+// has them set back. A setting that cannot be read or written ends the sheet as cancelled.
 class dqRTDIAOffsetCalPropertyPage : public dqOskelCalPropertyPage {
  public:
   using dqOskelCalPropertyPage::dqOskelCalPropertyPage;
@@ -43,7 +44,9 @@ class dqRTDIAOffsetCalPropertyPage : public dqOskelCalPropertyPage {
   void OnCancel() override;
 
  private:
-  void SetItem(int item, int value) const;
+  void SwitchForTrim();
+  // False, after the device library's message and a press of Cancel, where the write failed.
+  bool SetItem(int item, int value);
   void SwitchBack();
 
   int saved_gain_select_ = 0;

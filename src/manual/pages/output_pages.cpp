@@ -55,7 +55,10 @@ bool dqDACCalPropertyPage::OnInitDialog() {
   return InstructionsPage::OnInitDialog();
 }
 
-void dqDACCalPropertyPage::UpdateReading() { Node->Board()->AOut(channel_, range_, code_); }
+void dqDACCalPropertyPage::UpdateReading() {
+  const dqErrResult& result = Node->Board()->AOut(channel_, range_, code_);
+  if (result.ErrNo() != 0) GiveUp(result.ErrMsg());
+}
 
 dqDACiCalPropertyPage::dqDACiCalPropertyPage(const dqComponentNode* node, int template_id,
                                              unsigned range, unsigned channel, unsigned code,

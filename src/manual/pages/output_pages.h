@@ -6,8 +6,9 @@
 
 // Holds a voltage output at one code and shows what an external voltmeter should then read.
 //
-// The code is written each time the page is entered, and stays after it is left. A failed write is
-// not reported: the meter shows it.
+// The code is written each time the page is entered, and stays after it is left. A failed write
+// shows the device library's message and cancels the sheet: the voltmeter would show whatever the
+// output held before, and the user would trim the pot to that.
 class dqDACCalPropertyPage : public InstructionsPage {
  public:
   dqDACCalPropertyPage(const dqComponentNode* node, int template_id, unsigned range,

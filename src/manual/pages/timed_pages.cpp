@@ -21,6 +21,12 @@ void BlinkingPage::OnTimer(unsigned id) {
   if (id == kTimer) BoardSheet()->RedrawBoardView(/*update_now=*/true);
 }
 
+void BlinkingPage::GiveUp(const std::string& message) {
+  KillTimer(kTimer);  // Or it would tick again underneath the message.
+  ShowMessage(message);
+  Sheet()->PressCancel();
+}
+
 InstructionsPage::InstructionsPage(const dqComponentNode* node, int template_id, const char* title,
                                    const char* const* lines, std::initializer_list<int> controls)
     : BlinkingPage(node, template_id, title, /*scale=*/1) {
@@ -55,9 +61,7 @@ void ReadingPage::OnTimer(unsigned id) {
 bool ReadingPage::ReportReadError() {
   const dqErrResult& result = BoardToRead().Err();
   if (result.ErrNo() == 0) return false;
-  KillTimer(kTimer);  // Or it would tick again underneath the message.
-  ShowMessage(result.ErrMsg());
-  Sheet()->PressCancel();
+  GiveUp(result.ErrMsg());
   return true;
 }
 

@@ -26,6 +26,9 @@ class BlinkingPage : public dqCalPropertyPage {
   void OnOK() override { KillTimer(kTimer); }
   void OnCancel() override { KillTimer(kTimer); }
   void OnTimer(unsigned id) override;
+  // Ends the sheet as a failed read or write of the board must: stops the timer, shows the device
+  // library's message and presses Cancel.
+  void GiveUp(const std::string& message);
 
  private:
   std::uint32_t period_ms_;

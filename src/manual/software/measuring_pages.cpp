@@ -144,11 +144,16 @@ dqUlvaskASfwCalPropertyPage::dqUlvaskASfwCalPropertyPage(const dqComponentNode* 
 std::optional<double> dqUlvaskASfwCalPropertyPage::Measure() {
   constexpr std::uint32_t kPauseMicroseconds = 100;
   dqBoard& board = *Node->Board();
+  // Factors that could not be read must not be put back in place of the board's.
+  const auto saved = ulvask_a::ReadFactors(board);
+  if (!saved) {
+    Failed();
+    return std::nullopt;
+  }
   ulvask_a::Input(board).SetCompData(0);
-  const ulvask_a::Factors saved = ulvask_a::GetFactors(board);
   ulvask_a::SetFactors(board, ulvask_a::kNoCorrection);
   const std::optional<double> mean = Failed() ? std::nullopt : Average<float>(kPauseMicroseconds);
-  ulvask_a::SetFactors(board, saved);
+  ulvask_a::SetFactors(board, *saved);
   // Should that fail, the last calibration is gone, and the user must know before cancelling.
   return Failed() ? std::nullopt : mean;
 }

@@ -8,6 +8,7 @@
 #include "manual/pcmcia/field_cal_page.h"
 #include "manual/software/ulvask_a_factors.h"
 #include "platform/system/text.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -85,8 +86,13 @@ void dqPCMUlvaskACalMethod::Calibrate(int /*which*/) {
       Lines{kMeasurementsDoneLine, "Press Finish to update the\nsoftware calibration factors."},
       code);
 
-  const ulvask_a::Factors factors = ulvask_a::GetFactors(*Node->Board());
-  const auto factor = [&](int index) { return static_cast<std::int16_t>(factors[index]); };
+  // The display page shows the factors that the board has: without them, no wizard.
+  const auto factors = ulvask_a::ReadFactors(*Node->Board());
+  if (!factors) {
+    ui::ShowMessage(Node->Board()->Err().ErrMsg());
+    return;
+  }
+  const auto factor = [&](int index) { return static_cast<std::int16_t>((*factors)[index]); };
   Pages().AddUlvaskASfwFinishPage(
       title,
       Lines{Format("Cal Start Value =%d\n\n", factor(0)),

@@ -19,10 +19,17 @@ std::int32_t CodesFor(double counts, double gain_error) {
 
 }  // namespace
 
-ulvask_a::Factors ulvask_a::GetFactors(dqBoard& board) {
+std::optional<ulvask_a::Factors> ulvask_a::ReadFactors(dqBoard& board) {
   Factors factors;
-  for (std::size_t i = 0; i < factors.size(); ++i) factors[i] = board.AISfwCalFactor(i);
+  for (std::size_t i = 0; i < factors.size(); ++i) {
+    factors[i] = board.AISfwCalFactor(i);
+    if (board.Err().ErrNo() != 0) return std::nullopt;
+  }
   return factors;
+}
+
+ulvask_a::Factors ulvask_a::GetFactors(dqBoard& board) {
+  return ReadFactors(board).value_or(Factors{});
 }
 
 const dqErrResult& ulvask_a::SetFactors(dqBoard& board, const Factors& factors) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "device_interface/board.h"
 #include "device_interface/converters.h"
@@ -18,6 +19,9 @@ constexpr Factors kNoCorrection = {0x8000, 0x8000, 0x8000, 0x8000};
 constexpr double kLowVolts = -4.0625;
 constexpr double kHighVolts = 1.5625;
 
+// Nothing when one cannot be read: the board's Err() then says why.
+std::optional<Factors> ReadFactors(dqBoard& board);
+// All 0 when one cannot be read.
 Factors GetFactors(dqBoard& board);
 const dqErrResult& SetFactors(dqBoard& board, const Factors& factors);
 

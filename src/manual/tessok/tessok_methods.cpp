@@ -10,6 +10,12 @@ using sys::Format;
 
 namespace {
 
+// Leaves an output at its resting code once the sheet has closed, or says why it could not.
+void Rest(const dqComponentNode& node, int channel, int range, unsigned code) {
+  const dqErrResult& result = node.Board()->AOut(channel, range, code);
+  if (result.ErrNo() != 0) ui::ShowMessage(result.ErrMsg());
+}
+
 // Where one output is measured and trimmed.
 struct Output {
   int plus_pin;
@@ -38,7 +44,7 @@ void TrimVoltageOutput(dqOldCalPageManager& pages, const VoltRange& range, unsig
        OutputPage(range.code, channel, range.max_code, range.top_volts)},
   };
   RunTrimSteps(pages, steps);
-  pages.node().Board()->AOut(channel, range.code, range.zero_code());
+  Rest(pages.node(), channel, range.code, range.zero_code());
 }
 
 // The output sinks the loop's current into its plus pin.
@@ -145,7 +151,7 @@ void dqTessokBCalMethod::Calibrate(int /*which*/) {
     steps.insert(steps.begin(), TessokBReferenceStep(heading, reference, channel, *full_scale));
   }
   RunTrimSteps(Pages(), steps);
-  Node->Board()->AOut(channel, /*range=*/0, loop ? 0 : gain_code);
+  Rest(*Node, channel, /*range=*/0, loop ? 0 : gain_code);
 }
 
 dqTessokHqCalMethod::dqTessokHqCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
@@ -158,7 +164,7 @@ void dqTessokHqCalMethod::Calibrate(int /*which*/) {
   SetResolution(Node->Board()->AOBitness());
   RunTrimSteps(Pages(),
                LoopSteps(channel, MaxCode, WithPairedPots(channel, channel + 1, kGroundPin)));
-  Node->Board()->AOut(channel, /*range=*/0, /*code=*/0);  // 4 mA.
+  Rest(*Node, channel, /*range=*/0, /*code=*/0);  // 4 mA.
 }
 
 dqTessokKCalMethod::dqTessokKCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}
@@ -171,7 +177,7 @@ void dqTessokKCalMethod::Calibrate(int /*which*/) {
   unsigned code = 0;
   std::vector<TrimStep> steps;
   for (int k = 0; k < channels; ++k) {
-    DACRange(k, code);
+    if (!DACRange(k, code)) return;
     const auto range = LookUpOutputRange(code);
     if (!range) return;
     const Lines lines = VoltmeterLines(RangeLine(*range), Leads::kCapitalised, k + 1, kCommonPin);
@@ -181,7 +187,7 @@ void dqTessokKCalMethod::Calibrate(int /*which*/) {
                      OutputPage(code, k, MaxCode, TopVolts)});
   }
   RunTrimSteps(Pages(), steps);
-  for (int k = 0; k < channels; ++k) Node->Board()->AOut(k, code, 0);
+  for (int k = 0; k < channels; ++k) Rest(*Node, k, code, 0);
 }
 
 dqTessokRCalMethod::dqTessokRCalMethod(const dqComponentNode* node) : dqCalMethod(node) {}

@@ -29,9 +29,12 @@ unsigned UlvaskCSensitiveRange(int board_type, unsigned chosen_range) {
   }
 }
 
-bool HasDifferentialInputs(const dqComponentNode& node) {
-  const int wiring = ConfigItem(node, dq::kItemInputConfig);
-  return (wiring == -1 ? ConfigItem(node, dq::kItemAlternateInputConfig) : wiring) == 0;
+// Nothing after a message.
+std::optional<bool> HasDifferentialInputs(const dqComponentNode& node) {
+  auto wiring = ConfigItem(node, dq::kItemInputConfig);
+  if (wiring == -1) wiring = ConfigItem(node, dq::kItemAlternateInputConfig);
+  if (!wiring) return std::nullopt;
+  return *wiring == 0;
 }
 
 // The full scale of an UlvaskB output. On the ranges that its switches don't offer, the top code's
@@ -61,7 +64,7 @@ dqUlvaskACalMethod::~dqUlvaskACalMethod() = default;
 
 void dqUlvaskACalMethod::Calibrate(int /*which*/) {
   unsigned code = 0;
-  ADRange(code, 0);
+  if (!ADRange(code, 0)) return;
   const auto range = LookUpInputRange(code);
   if (!range) return;
 
@@ -142,8 +145,10 @@ void dqUlvaskCCalMethod::Calibrate(int /*which*/) {
   const auto range = AskInputRange();
   if (!range) return;
   PageManager->DrawDefaultInstructions();
+  const auto has_differential_inputs = HasDifferentialInputs(*Node);
+  if (!has_differential_inputs) return;
 
-  const bool differential = HasDifferentialInputs(*Node);
+  const bool differential = *has_differential_inputs;
   const char* const adjust = "3. Adjust the flashing pot for 0 counts.";
   const Lines zero = {
       RangeLine(*range), "1. Apply 0.00 volts to A/D Chan 0.",
