@@ -314,4 +314,41 @@ TEST(PinnedNumbers, AGlumarCwOutputSpanMustComeWithinOnePartIn65536) {
   }
 }
 
+// The fine search of a GlumarB output stops at the first code whose span lies within one part in
+// 40960 of its target. On a board whose fine trim moves the span by a tenth of that, and whose
+// readings resolve it, the span is left close inside the edge of that window. The input measures
+// with its shipped mid-scale codes, and is made flawless for it.
+TEST(PinnedNumbers, AGlumarBOutputSpanIsLeftWithinOnePartIn40960) {
+  for (const double parts : {6.0, -6.0, 9.0}) {
+    SCOPED_TRACE(testing::Message() << "span off by " << parts << " parts in 40960");
+    Rig<dqGlumarBBoard> rig(sim::GlumarB());
+    rig.board.DitherEvenly(50);
+    for (unsigned range = 0; range < 4; ++range) rig.board.input_errors(range, false) = {0, 0};
+    rig.board.output_errors(1, 1) = {0, parts / 40960};
+    rig.board.steps().output_coarse_gain = 0;
+    rig.board.steps().output_fine_gain = -0.1 / 40960;
+    EXPECT_EQ(rig.engine.DoDACCal(1, 1), 0);
+    EXPECT_THAT(std::abs(rig.board.OutputGainError(1, 1)) * 40960, testing::DoubleNear(0.8, 0.3));
+  }
+}
+
+// With its gain trim dead, a GlumarCw input range passes only if its slope already lies within
+// 0.04 counts a volt of its target, bipolar or unipolar.
+TEST(PinnedNumbers, AGlumarCwInputSlopeMustComeWithin004CountsAVolt) {
+  constexpr double kCountsPerVolt = 65536 / 20.0;
+  const std::pair<double, bool> cases[] = {{0, true},     {0.035, true},  {-0.035, true},
+                                           {0.07, false}, {-0.07, false}, {0.15, false}};
+  for (const bool unipolar : {false, true}) {
+    for (const auto& [counts, passes] : cases) {
+      SCOPED_TRACE(testing::Message() << (unipolar ? "unipolar" : "bipolar") << " slope off by "
+                                      << counts << " counts a volt");
+      Rig<dqGlumarCwBoard> rig(sim::GlumarCw());
+      rig.board.steps().input_gain = 0;
+      rig.board.input_errors(0, !unipolar).gain = 0;
+      rig.board.input_errors(0, unipolar).gain = counts / kCountsPerVolt;
+      EXPECT_EQ(rig.engine.DoADCal(0) == 0, passes);
+    }
+  }
+}
+
 }  // namespace
