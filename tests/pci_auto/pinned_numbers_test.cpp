@@ -332,6 +332,23 @@ TEST(PinnedNumbers, AGlumarBOutputSpanIsLeftWithinOnePartIn40960) {
   }
 }
 
+// With both gain trims of an output dead, only a span that already lies within one part in 40960
+// passes; so does the GlumarB's fine window show where its readings resolve it.
+TEST(PinnedNumbers, AGlumarBOutputSpanMustComeWithinOnePartIn40960) {
+  const std::pair<double, bool> cases[] = {{0, true},    {0.6, true},   {-0.6, true},
+                                           {1.5, false}, {-1.5, false}, {4, false}};
+  for (const auto& [parts, passes] : cases) {
+    SCOPED_TRACE(testing::Message() << "span off by " << parts << " parts in 40960");
+    Rig<dqGlumarBBoard> rig(sim::GlumarB());
+    rig.board.DitherEvenly(50);
+    for (unsigned range = 0; range < 4; ++range) rig.board.input_errors(range, false) = {0, 0};
+    rig.board.output_errors(1, 1) = {0, parts / 40960};
+    rig.board.steps().output_coarse_gain = 0;
+    rig.board.steps().output_fine_gain = 0;
+    EXPECT_EQ(rig.engine.DoDACCal(1, 1) == 0, passes);
+  }
+}
+
 // With its gain trim dead, a GlumarCw input range passes only if its slope already lies within
 // 0.04 counts a volt of its target, bipolar or unipolar.
 TEST(PinnedNumbers, AGlumarCwInputSlopeMustComeWithin004CountsAVolt) {
