@@ -368,4 +368,45 @@ TEST(PinnedNumbers, AGlumarCwInputSlopeMustComeWithin004CountsAVolt) {
   }
 }
 
+// A JovarkA whose output 0 has an offset trim that moves the 1.25 V range by `coarse_counts` a
+// code, and whose input is flawless with its stored mid-scale codes. Its zero on that range reads
+// `zero_counts` above 32768 at coarse code 128.
+std::int32_t JovarkOffsetStep(double coarse_counts, double zero_counts, bool dead_fine_trim) {
+  sim::paced::Model model = test::PacedModel("JovarkA");
+  // A count of the +/-5 V output is four of the 1.25 V input range.
+  std::vector<sim::paced::Trim>& offset_trims = model.output.adjustments[0].trims;
+  offset_trims[0].counts_per_code = -coarse_counts / 4;
+  if (dead_fine_trim) offset_trims[1].counts_per_code = 0;
+  test::PacedRig rig(model);
+  for (unsigned adjustment = 0; adjustment < 2; ++adjustment) {
+    rig.SetRightCode(sim::Section::kInput, adjustment, 128);
+  }
+  rig.SetOutputRightCode(0, 0, 0, 128 + zero_counts / coarse_counts);
+  return rig.OutputStep(0, 0);
+}
+
+// A JovarkA output's fine offset search ends within half a count of zero. With the coarse steps
+// wider than the coarse window, only code 128 lies in it, so the dead fine trim is left with what
+// that code leaves.
+TEST(PinnedNumbers, AJovarkAOutputZeroMustComeWithinHalfACount) {
+  const std::pair<double, bool> cases[] = {{0, true},    {0.4, true},   {-0.4, true},
+                                           {0.6, false}, {-0.6, false}, {1.5, false}};
+  for (const auto& [counts, passes] : cases) {
+    SCOPED_TRACE(testing::Message() << "zero off by " << counts << " counts");
+    EXPECT_EQ(JovarkOffsetStep(10, counts, true) == 0, passes);
+  }
+}
+
+// Its coarse offset search starts where its estimate puts the bottom of its window, 4 counts below
+// zero, and stops at the first code inside. Where the code below zero reads 3.5 counts under it,
+// that is where it stops, and a dead fine trim runs down to code 0 for want of it; 4.1 counts
+// under, it lies outside the window, and the search stops at zero. The estimate is taken as an
+// 8-bit code: with an eighth of a count a code, one that aimed 16 counts below zero would wrap past
+// the top code to code 0, and end there.
+TEST(PinnedNumbers, AJovarkOutputsCoarseOffsetAimsFourCountsBelowZero) {
+  EXPECT_EQ(JovarkOffsetStep(3.5, 0, true), 2);
+  EXPECT_EQ(JovarkOffsetStep(4.1, 0, true), 0);
+  EXPECT_EQ(JovarkOffsetStep(0.125, 0, false), 0);
+}
+
 }  // namespace
