@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -42,12 +45,20 @@ class TimedBoard : public sim::GlumarBoard {
     if (port == BaseAddr(2)) Note(sys::Use<sys::Clock>().Elapsed());
     GlumarBoard::Out16(port, value);
   }
+  std::uint16_t In16(std::uint32_t port) override {
+    if (port != BaseAddr(2) || !quick_script || !quick_) return GlumarBoard::In16(port);
+    return quick_script(quick_conversions_++);
+  }
 
   std::vector<Reading> readings;
+  // If set, what each quick conversion reads instead: one that starts 2 to 5 ms after the one
+  // before it, as no regular reading does. They are counted from 0.
+  std::function<std::uint16_t(int quick_conversion)> quick_script;
 
  private:
   void Note(std::chrono::nanoseconds now) {
     const double quiet = Ms(now - last_).count();
+    quick_ = quiet > 2 && quiet < 5;
     if (readings.empty() || quiet > 1) {
       readings.push_back({0, quiet});
     }
@@ -56,6 +67,8 @@ class TimedBoard : public sim::GlumarBoard {
   }
 
   std::chrono::nanoseconds last_{0};
+  bool quick_ = false;
+  int quick_conversions_ = 0;
 };
 
 template <class Engine>
@@ -407,6 +420,38 @@ TEST(PinnedNumbers, AJovarkOutputsCoarseOffsetAimsFourCountsBelowZero) {
   EXPECT_EQ(JovarkOffsetStep(3.5, 0, true), 2);
   EXPECT_EQ(JovarkOffsetStep(4.1, 0, true), 0);
   EXPECT_EQ(JovarkOffsetStep(0.125, 0, false), 0);
+}
+
+// The most sensitive unipolar range of a GlumarA finds its ground by histograms of quick readings.
+// Here they are scripted: the first, with the coarse offset at 0, has its mean 0.7 above its main
+// bin, and every later one has its mean `off` above that whatever the codes, as if both offset
+// trims were dead. The coarse search accepts a mean within 0.5 of the first, and the fine one
+// within 0.1; a search that does not runs its trim to an end, and the range fails.
+TEST(PinnedNumbers, AGlumarAGroundHistogramMustComeWithinHalfACountAndThenATenth) {
+  constexpr double kExcess = 0.7;
+  const struct {
+    double off;
+    std::int32_t result;
+    int coarse_code;  // The last that the coarse search tried.
+  } cases[] = {{0.08, 0, 128},     {-0.08, 0, 128},     {0.12, 0x302, 128}, {-0.12, 0x303, 128},
+               {0.45, 0x302, 128}, {-0.45, 0x303, 128}, {0.55, 0x302, 254}, {-0.55, 0x303, 1}};
+  for (const auto& [off, result, coarse_code] : cases) {
+    SCOPED_TRACE(testing::Message() << "histograms off by " << off);
+    Rig<dqGlumarABoard> rig(sim::GlumarA());
+    const auto& trims = rig.board.trims().dac8800();
+    rig.board.quick_script = [&](int conversion) -> std::uint16_t {
+      if (trims.code(6) == 0) {
+        constexpr std::uint16_t kTargetBins[] = {51, 51, 51, 51, 51, 52, 52, 52, 53, 53};
+        return kTargetBins[conversion % 10];
+      }
+      // Spread evenly between the two counts about the mean.
+      const double mean = kExcess + off;
+      return static_cast<std::uint16_t>(std::floor((conversion + 1) * mean) -
+                                        std::floor(conversion * mean));
+    };
+    EXPECT_EQ(rig.engine.DoADCal(3), result);
+    EXPECT_EQ(trims.code(6), coarse_code);
+  }
 }
 
 }  // namespace
