@@ -193,11 +193,23 @@ std::uint16_t GlumarBoard::In16(std::uint32_t port) {
   return port == kInputData ? input_data_ : sys::Ports::In16(port);
 }
 
+void GlumarBoard::DitherEvenly(int conversions) {
+  even_dither_ = conversions;
+  converter_.SetDither(0);
+}
+
+double GlumarBoard::OutputGainError(unsigned output, unsigned range) const {
+  const OutputCodes codes = LoadedOutputCodes(output);
+  return OutputVolts(1, output, range, codes) - OutputVolts(0, output, range, codes) - 1;
+}
+
 void GlumarBoard::StartConversion() {
   if (stalled_) return;
-  input_data_ =
-      converter_.Convert(InputLevel(SourceVolts(), input_control_ >> kRangeShift & 3,
-                                    (input_control_ & kUnipolar) != 0, LoadedInputCodes()));
+  double dither = 0;
+  if (even_dither_ > 0) dither = (dithered_++ % even_dither_ + 0.5) / even_dither_ - 0.5;
+  input_data_ = converter_.Convert(
+      dither + InputLevel(SourceVolts(), input_control_ >> kRangeShift & 3,
+                          (input_control_ & kUnipolar) != 0, LoadedInputCodes()));
   status_ = kEndOfConversion;
 }
 

@@ -54,6 +54,13 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   Converter& converter() { return converter_; }
   // From now on no conversion ends, and the data register keeps its last value.
   void StallConverter() { stalled_ = true; }
+  // For searches whose windows lie below the noise of a reading: the dither runs evenly through
+  // its range once in every `conversions`, so that as many conversions in a row average to the
+  // level within half of one part in `conversions` of a count.
+  void DitherEvenly(int conversions);
+  // By how much the span of an output's range is off, as a fraction, with the codes now on its
+  // trims.
+  double OutputGainError(unsigned output, unsigned range) const;
 
  private:
   static constexpr unsigned kRanges = 4;
@@ -100,6 +107,8 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   GlumarTrimRegister trims_;
   Converter converter_;
   bool stalled_ = false;
+  int even_dither_ = 0;
+  int dithered_ = 0;
   std::uint16_t input_control_ = 0;
   std::uint16_t output_control_ = 0;
   std::uint16_t status_ = 0;

@@ -142,6 +142,12 @@ void PacedBoard::SetRightCode(Section section, unsigned adjustment, double code)
   }
 }
 
+void PacedBoard::SetOutputRightCode(int output, unsigned range, unsigned adjustment, double code) {
+  const Path& path = model_.output;
+  flaws_[path.ranges.at(range).first_word[output]].at(adjustment) =
+      (kMidCode - code) * path.adjustments[adjustment].trims[0].counts_per_code;
+}
+
 const Path& PacedBoard::PathOf(Section section) const {
   return section == Section::kInput ? model_.input : model_.output;
 }

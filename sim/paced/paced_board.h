@@ -52,6 +52,8 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   void SetRevision(int revision) { revision_ = revision; }
   // Gives every range of a section the flaw that this code of the coarsest trim would take out.
   void SetRightCode(Section section, unsigned adjustment, double code);
+  // Gives one range of one output alone that flaw.
+  void SetOutputRightCode(int output, unsigned range, unsigned adjustment, double code);
   // Lets this many more acquisitions end. None after them does.
   void StickAfter(int acquisitions) { last_sound_acquisition_ = acquisitions_ + acquisitions; }
   int acquisitions() const { return acquisitions_; }

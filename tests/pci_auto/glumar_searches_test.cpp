@@ -103,24 +103,36 @@ TEST(GlumarBSearches, InputFailuresNameTheirReasonAndRange) {
 }
 
 TEST(GlumarBSearches, OutputFailuresNameTheirReasonOutputAndRange) {
-  ExpectOutputResults<dqGlumarBBoard>(sim::GlumarB(),
-                                      {{"gain high", Output(3, {0, 0.08}), 0x0704},
-                                       {"gain low", Output(2, {0, -0.08}), 0x0605},
-                                       {"offset high", Output(1, {0.1, 0}), 0x0506},
-                                       {"offset low", Output(0, {-0.1, 0}), 0x0407},
-                                       {"jumping fine gain",
-                                        [](GlumarBoard& board) {
-                                          board.output_errors(1, 0) = {0, 0.002};
-                                          board.steps().output_coarse_gain =
-                                              board.steps().output_fine_gain = -0.004;
-                                        },
-                                        0x040B},
-                                       {"jumping offset",
-                                        [](GlumarBoard& board) {
-                                          board.output_errors(1, 0) = {0.005, 0};
-                                          board.steps().output_coarse_offset = -0.01;
-                                        },
-                                        0x040B}});
+  ExpectOutputResults<dqGlumarBBoard>(
+      sim::GlumarB(), {{"gain high", Output(3, {0, 0.08}), 0x0704},
+                       {"gain low", Output(2, {0, -0.08}), 0x0605},
+                       {"offset high", Output(1, {0.1, 0}), 0x0506},
+                       {"offset low", Output(0, {-0.1, 0}), 0x0407},
+                       {"dead gain trims, span long",
+                        [](GlumarBoard& board) {
+                          board.output_errors(1, 0) = {0, 0.001};
+                          board.steps().output_coarse_gain = board.steps().output_fine_gain = 0;
+                        },
+                        0x0404},
+                       {"dead gain trims, span short",
+                        [](GlumarBoard& board) {
+                          board.output_errors(1, 1) = {0, -0.001};
+                          board.steps().output_coarse_gain = board.steps().output_fine_gain = 0;
+                        },
+                        0x0505},
+                       {"jumping fine gain",
+                        [](GlumarBoard& board) {
+                          board.output_errors(1, 0) = {0, 0.002};
+                          board.steps().output_coarse_gain = board.steps().output_fine_gain =
+                              -0.004;
+                        },
+                        0x040B},
+                       {"jumping offset",
+                        [](GlumarBoard& board) {
+                          board.output_errors(1, 0) = {0.005, 0};
+                          board.steps().output_coarse_offset = -0.01;
+                        },
+                        0x040B}});
 }
 
 TEST(GlumarCwSearches, InputFailuresNameTheirReasonAndRange) {

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -42,12 +45,20 @@ class TimedBoard : public sim::GlumarBoard {
     if (port == BaseAddr(2)) Note(sys::Use<sys::Clock>().Elapsed());
     GlumarBoard::Out16(port, value);
   }
+  std::uint16_t In16(std::uint32_t port) override {
+    if (port != BaseAddr(2) || !quick_script || !quick_) return GlumarBoard::In16(port);
+    return quick_script(quick_conversions_++);
+  }
 
   std::vector<Reading> readings;
+  // If set, what each quick conversion reads instead: one that starts 2 to 5 ms after the one
+  // before it, as no regular reading does. They are counted from 0.
+  std::function<std::uint16_t(int quick_conversion)> quick_script;
 
  private:
   void Note(std::chrono::nanoseconds now) {
     const double quiet = Ms(now - last_).count();
+    quick_ = quiet > 2 && quiet < 5;
     if (readings.empty() || quiet > 1) {
       readings.push_back({0, quiet});
     }
@@ -56,6 +67,8 @@ class TimedBoard : public sim::GlumarBoard {
   }
 
   std::chrono::nanoseconds last_{0};
+  bool quick_ = false;
+  int quick_conversions_ = 0;
 };
 
 template <class Engine>
@@ -311,6 +324,133 @@ TEST(PinnedNumbers, AGlumarCwOutputSpanMustComeWithinOnePartIn65536) {
     rig.board.steps().output_coarse_gain = 0;
     rig.board.steps().output_fine_gain = 0;
     EXPECT_EQ(rig.engine.DoDACCal(1, 1) == 0, passes);
+  }
+}
+
+// The fine search of a GlumarB output stops at the first code whose span lies within one part in
+// 40960 of its target. On a board whose fine trim moves the span by a tenth of that, and whose
+// readings resolve it, the span is left close inside the edge of that window. The input measures
+// with its shipped mid-scale codes, and is made flawless for it.
+TEST(PinnedNumbers, AGlumarBOutputSpanIsLeftWithinOnePartIn40960) {
+  for (const double parts : {6.0, -6.0, 9.0}) {
+    SCOPED_TRACE(testing::Message() << "span off by " << parts << " parts in 40960");
+    Rig<dqGlumarBBoard> rig(sim::GlumarB());
+    rig.board.DitherEvenly(50);
+    for (unsigned range = 0; range < 4; ++range) rig.board.input_errors(range, false) = {0, 0};
+    rig.board.output_errors(1, 1) = {0, parts / 40960};
+    rig.board.steps().output_coarse_gain = 0;
+    rig.board.steps().output_fine_gain = -0.1 / 40960;
+    EXPECT_EQ(rig.engine.DoDACCal(1, 1), 0);
+    EXPECT_THAT(std::abs(rig.board.OutputGainError(1, 1)) * 40960, testing::DoubleNear(0.8, 0.3));
+  }
+}
+
+// With both gain trims of an output dead, only a span that already lies within one part in 40960
+// passes; so does the GlumarB's fine window show where its readings resolve it.
+TEST(PinnedNumbers, AGlumarBOutputSpanMustComeWithinOnePartIn40960) {
+  const std::pair<double, bool> cases[] = {{0, true},    {0.6, true},   {-0.6, true},
+                                           {1.5, false}, {-1.5, false}, {4, false}};
+  for (const auto& [parts, passes] : cases) {
+    SCOPED_TRACE(testing::Message() << "span off by " << parts << " parts in 40960");
+    Rig<dqGlumarBBoard> rig(sim::GlumarB());
+    rig.board.DitherEvenly(50);
+    for (unsigned range = 0; range < 4; ++range) rig.board.input_errors(range, false) = {0, 0};
+    rig.board.output_errors(1, 1) = {0, parts / 40960};
+    rig.board.steps().output_coarse_gain = 0;
+    rig.board.steps().output_fine_gain = 0;
+    EXPECT_EQ(rig.engine.DoDACCal(1, 1) == 0, passes);
+  }
+}
+
+// With its gain trim dead, a GlumarCw input range passes only if its slope already lies within
+// 0.04 counts a volt of its target, bipolar or unipolar.
+TEST(PinnedNumbers, AGlumarCwInputSlopeMustComeWithin004CountsAVolt) {
+  constexpr double kCountsPerVolt = 65536 / 20.0;
+  const std::pair<double, bool> cases[] = {{0, true},     {0.035, true},  {-0.035, true},
+                                           {0.07, false}, {-0.07, false}, {0.15, false}};
+  for (const bool unipolar : {false, true}) {
+    for (const auto& [counts, passes] : cases) {
+      SCOPED_TRACE(testing::Message() << (unipolar ? "unipolar" : "bipolar") << " slope off by "
+                                      << counts << " counts a volt");
+      Rig<dqGlumarCwBoard> rig(sim::GlumarCw());
+      rig.board.steps().input_gain = 0;
+      rig.board.input_errors(0, !unipolar).gain = 0;
+      rig.board.input_errors(0, unipolar).gain = counts / kCountsPerVolt;
+      EXPECT_EQ(rig.engine.DoADCal(0) == 0, passes);
+    }
+  }
+}
+
+// A JovarkA whose output 0 has an offset trim that moves the 1.25 V range by `coarse_counts` a
+// code, and whose input is flawless with its stored mid-scale codes. Its zero on that range reads
+// `zero_counts` above 32768 at coarse code 128.
+std::int32_t JovarkOffsetStep(double coarse_counts, double zero_counts, bool dead_fine_trim) {
+  sim::paced::Model model = test::PacedModel("JovarkA");
+  // A count of the +/-5 V output is four of the 1.25 V input range.
+  std::vector<sim::paced::Trim>& offset_trims = model.output.adjustments[0].trims;
+  offset_trims[0].counts_per_code = -coarse_counts / 4;
+  if (dead_fine_trim) offset_trims[1].counts_per_code = 0;
+  test::PacedRig rig(model);
+  for (unsigned adjustment = 0; adjustment < 2; ++adjustment) {
+    rig.SetRightCode(sim::Section::kInput, adjustment, 128);
+  }
+  rig.SetOutputRightCode(0, 0, 0, 128 + zero_counts / coarse_counts);
+  return rig.OutputStep(0, 0);
+}
+
+// A JovarkA output's fine offset search ends within half a count of zero. With the coarse steps
+// wider than the coarse window, only code 128 lies in it, so the dead fine trim is left with what
+// that code leaves.
+TEST(PinnedNumbers, AJovarkAOutputZeroMustComeWithinHalfACount) {
+  const std::pair<double, bool> cases[] = {{0, true},    {0.4, true},   {-0.4, true},
+                                           {0.6, false}, {-0.6, false}, {1.5, false}};
+  for (const auto& [counts, passes] : cases) {
+    SCOPED_TRACE(testing::Message() << "zero off by " << counts << " counts");
+    EXPECT_EQ(JovarkOffsetStep(10, counts, true) == 0, passes);
+  }
+}
+
+// Its coarse offset search starts where its estimate puts the bottom of its window, 4 counts below
+// zero, and stops at the first code inside. Where the code below zero reads 3.5 counts under it,
+// that is where it stops, and a dead fine trim runs down to code 0 for want of it; 4.1 counts
+// under, it lies outside the window, and the search stops at zero. The estimate is taken as an
+// 8-bit code: with an eighth of a count a code, one that aimed 16 counts below zero would wrap past
+// the top code to code 0, and end there.
+TEST(PinnedNumbers, AJovarkOutputsCoarseOffsetAimsFourCountsBelowZero) {
+  EXPECT_EQ(JovarkOffsetStep(3.5, 0, true), 2);
+  EXPECT_EQ(JovarkOffsetStep(4.1, 0, true), 0);
+  EXPECT_EQ(JovarkOffsetStep(0.125, 0, false), 0);
+}
+
+// The most sensitive unipolar range of a GlumarA finds its ground by histograms of quick readings.
+// Here they are scripted: the first, with the coarse offset at 0, has its mean 0.7 above its main
+// bin, and every later one has its mean `off` above that whatever the codes, as if both offset
+// trims were dead. The coarse search accepts a mean within 0.5 of the first, and the fine one
+// within 0.1; a search that does not runs its trim to an end, and the range fails.
+TEST(PinnedNumbers, AGlumarAGroundHistogramMustComeWithinHalfACountAndThenATenth) {
+  constexpr double kExcess = 0.7;
+  const struct {
+    double off;
+    std::int32_t result;
+    int coarse_code;  // The last that the coarse search tried.
+  } cases[] = {{0.08, 0, 128},     {-0.08, 0, 128},     {0.12, 0x302, 128}, {-0.12, 0x303, 128},
+               {0.45, 0x302, 128}, {-0.45, 0x303, 128}, {0.55, 0x302, 254}, {-0.55, 0x303, 1}};
+  for (const auto& [off, result, coarse_code] : cases) {
+    SCOPED_TRACE(testing::Message() << "histograms off by " << off);
+    Rig<dqGlumarABoard> rig(sim::GlumarA());
+    const auto& trims = rig.board.trims().dac8800();
+    rig.board.quick_script = [&](int conversion) -> std::uint16_t {
+      if (trims.code(6) == 0) {
+        constexpr std::uint16_t kTargetBins[] = {51, 51, 51, 51, 51, 52, 52, 52, 53, 53};
+        return kTargetBins[conversion % 10];
+      }
+      // Spread evenly between the two counts about the mean.
+      const double mean = kExcess + off;
+      return static_cast<std::uint16_t>(std::floor((conversion + 1) * mean) -
+                                        std::floor(conversion * mean));
+    };
+    EXPECT_EQ(rig.engine.DoADCal(3), result);
+    EXPECT_EQ(trims.code(6), coarse_code);
   }
 }
 

@@ -271,8 +271,9 @@ std::int32_t dqGlumarBBoard::CalDACGain() {
       SpanSearch(kFineGain, kOutputLowCode, kOutputHighCode, kFineSpanTolerance).From(kMidScale);
   OutputCode(kFineGain) = fine_end.code;
 
+  // A fine code at an end of its trim ran out before the span came within its window.
   const std::int32_t reason = coarse_end.Reason(kMaxBipolarGain, kMinBipolarGain);
-  return reason == kCalOk && !fine_end.converged ? kDidNotConverge : reason;
+  return reason != kCalOk ? reason : fine_end.Reason(kMaxBipolarGain, kMinBipolarGain);
 }
 
 std::int32_t dqGlumarBBoard::CalDACOffset() {

@@ -8,8 +8,8 @@
 // The engine of the 12-bit GlumarB. The input's gain is trimmed by a pot of 128 positions, and its
 // coarse and fine offset by the two channels of the trim DAC that the outputs leave free.
 //
-// An output's fine gain code is accepted wherever it ends. An output's offset is measured with the
-// input trims of the range that measured its gain.
+// An output whose fine gain code ends at an end of its trim fails as if its coarse one had. An
+// output's offset is measured with the input trims of the range that measured its gain.
 class dqGlumarBBoard : public GlumarEngine {
  public:
   dqGlumarBBoard(dqBoard* pci_board, dqPCIAddressHelper* addresses, DQDelay* shared_delay);
