@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/tov_node/node.h"
@@ -108,18 +109,27 @@ class Board {
   // Returns false, changing nothing, where this board cannot have the fault.
   virtual bool Inject(Fault /*fault*/) { return false; }
   // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the
-  // driver that are able to report a failure.
-  void FailCall(int n) { failing_call_ = calls_ + n; }
+  // driver that are able to report a failure. Where `then` is given, the `then`th call after that
+  // one fails as well: a second fault that strikes what the run does to undo the first.
+  void FailCall(int n, int then = 0) {
+    failing_call_ = calls_ + n;
+    then_ = then;
+  }
   int calls() const { return calls_; }
 
  protected:
   // To be asked once in each such call.
-  bool CallFails() { return ++calls_ == failing_call_; }
+  bool CallFails() {
+    if (++calls_ != failing_call_) return false;
+    if (then_ > 0) failing_call_ += std::exchange(then_, 0);
+    return true;
+  }
 
  private:
   Bench bench_;
   int calls_ = 0;
   int failing_call_ = 0;
+  int then_ = 0;
 };
 
 }  // namespace sim

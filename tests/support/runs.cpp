@@ -99,11 +99,31 @@ std::vector<const host::Procedure*> AutomaticProcedures() {
   return automatic;
 }
 
-std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info) {
-  std::string name = info.param->Name();
+namespace {
+
+std::string TestName(std::string name) {
   std::ranges::replace_if(
       name, [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
   return name;
+}
+
+}  // namespace
+
+std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info) {
+  return TestName(info.param->Name());
+}
+
+std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count) {
+  std::vector<Share> shares;
+  for (const host::Procedure* procedure : procedures) {
+    for (int index = 0; index < count; ++index) shares.push_back({procedure, index, count});
+  }
+  return shares;
+}
+
+std::string ShareName(const testing::TestParamInfo<Share>& info) {
+  return TestName(info.param.procedure->Name()) + "_" + std::to_string(info.param.index + 1) +
+         "of" + std::to_string(info.param.count);
 }
 
 }  // namespace test

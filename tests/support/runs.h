@@ -59,4 +59,18 @@ std::vector<const host::Procedure*> AllProcedures();
 std::vector<const host::Procedure*> AutomaticProcedures();
 std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info);
 
+// One of `count` tests that share out the runs of a long test of one procedure, so that each stays
+// short under the sanitizers. Runs are dealt out in turn, so that every share gets a like mix of
+// the early and the late ones.
+struct Share {
+  const host::Procedure* procedure;
+  int index;
+  int count;
+
+  // Whether run `n` (of any numbering) falls to this share.
+  bool Takes(int n) const { return n % count == index; }
+};
+std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count);
+std::string ShareName(const testing::TestParamInfo<Share>& info);
+
 }  // namespace test
