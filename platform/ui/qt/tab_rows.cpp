@@ -40,7 +40,7 @@ QSize NaturalSize(const QWidget& widget, const QString& text) {
 
 TabRows::TabRows(QWidget* parent, int width, std::function<void(int index)> chosen)
     : QWidget(parent), chosen_(std::move(chosen)), height_(NaturalSize(*this, "X").height()) {
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setGeometry(0, 0, width, RowsHeight());
 }
 
@@ -143,8 +143,10 @@ void TabRows::paintEvent(QPaintEvent* /*event*/) {
 
 void TabRows::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);  // Also where the click comes from no mouse.
   // The current tab is drawn above the others, and takes the click where they overlap.
-  if (event->button() != Qt::LeftButton || TabRect(current_).contains(at)) return;
+  if (TabRect(current_).contains(at)) return;
   for (int i = 0; i < count(); ++i) {
     if (TabRect(i).contains(at)) {
       Choose(i);
