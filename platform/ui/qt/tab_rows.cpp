@@ -138,8 +138,20 @@ void TabRows::paintEvent(QPaintEvent* /*event*/) {
       if (hasFocus()) option.state |= QStyle::State_HasFocus;
     }
     style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    // As a tab bar does, around the text: the style draws no focus of its own on a tab.
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect =
+          style()->subElementRect(QStyle::SE_TabBarTabText, &option, this).adjusted(-3, 0, 3, 0);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
   }
 }
+
+void TabRows::focusInEvent(QFocusEvent* /*event*/) { update(); }
+
+void TabRows::focusOutEvent(QFocusEvent* /*event*/) { update(); }
 
 void TabRows::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
