@@ -46,12 +46,19 @@ enum Id {
   kResult,
   kResultDetails,
   kClose,
+  kTurnHint,
+  kWireList,
 };
 
 // A fine turn is the pot's smallest step; a coarse one, on a board's usual pot, about a count.
 constexpr int kFineSteps = 1;
 constexpr int kCoarseSteps = 20;
 constexpr std::uint32_t kMeterPeriodMs = 200;
+constexpr char kTurnHintText[] =
+    "Raise: Up, Right, wheel up, Page Up. Lower: Down, Left, Page Down.\n"
+    "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
+// About what the line of wires holds.
+constexpr std::size_t kWireListLength = 44;
 
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
@@ -62,52 +69,55 @@ ui::DialogTemplate MakeLayout() {
   return {0,
           "Bench",
           220,
-          313,
+          353,
           {{kGroupBox, kJobGroup, {5, 3, 210, 52}, "Job"},
            {kText, kJob, {11, 14, 198, 19}},
-           {kText, kPinLabel, {11, 38, 44, 9}, "Pin names"},
-           {kDropList, kPinList, {57, 36, 70, 12}},
-           {kText, kRoom, {133, 38, 80, 9}},
+           {kText, kPinLabel, {11, 38, 60, 9}, "Pin names to type:"},
+           {kDropList, kPinList, {73, 36, 66, 12}},
+           {kText, kRoom, {145, 38, 66, 9}},
            {kText, kResult, {11, 14, 198, 27}, "", kHidden},
            {kText, kResultDetails, {11, 42, 198, 9}, "", kHidden},
 
-           {kGroupBox, ui::kNoId, {5, 58, 210, 46}, "Source"},
+           {kGroupBox, ui::kNoId, {5, 58, 210, 58}, "Source"},
            {kEditBox, kSourceValue, {11, 70, 82, 12}},
            {kDropList, kSourceUnit, {97, 70, 40, 12}},
            {kButton, kApply, {165, 69, 44, 13}, "Apply"},
-           Label(11, 86, 24, "to pin"),
-           {kEditBox, kSourcePlus, {37, 86, 56, 12}},
-           Label(97, 86, 30, "ground"),
-           {kEditBox, kSourceGround, {129, 86, 56, 12}},
+           Label(11, 86, 30, "+ to pin"),
+           {kEditBox, kSourcePlus, {43, 86, 50, 12}},
+           Label(97, 86, 40, "Gnd to pin"),
+           {kEditBox, kSourceGround, {139, 86, 50, 12}},
+           Label(11, 101, 198, "\"Gnd\" is this source's ground. Wire any further Gnd pin to it."),
 
-           {kGroupBox, ui::kNoId, {5, 107, 210, 70}, "Trim pots"},
-           {kDropList, kPotList, {11, 119, 150, 12}},
-           {kText, kFlashing, {165, 121, 48, 9}},
-           {kTrackbar, kTurn, {9, 134, 202, 14}},
-           {kText, kTurned, {11, 151, 198, 9}},
-           {kText, kConverter, {11, 163, 198, 9}},
+           {kGroupBox, ui::kNoId, {5, 119, 210, 88}, "Trim pots"},
+           {kDropList, kPotList, {11, 131, 150, 12}},
+           {kText, kFlashing, {165, 133, 48, 9}},
+           {kTrackbar, kTurn, {9, 146, 202, 14}},
+           {kText, kTurned, {11, 163, 198, 9}},
+           {kText, kTurnHint, {11, 174, 198, 19}, kTurnHintText},
+           {kText, kConverter, {11, 195, 198, 9}},
 
-           {kGroupBox, ui::kNoId, {5, 180, 210, 46}, "Meter"},
-           Label(11, 192, 24, "+ pin"),
-           {kEditBox, kMeterPlus, {37, 192, 56, 12}},
-           Label(97, 192, 30, "- pin"),
-           {kEditBox, kMeterMinus, {129, 192, 56, 12}},
-           {kDropList, kMeterUnit, {11, 208, 40, 12}},
-           {kText, kMeterReading, {55, 210, 154, 9}, "", ui::kCentered},
+           {kGroupBox, ui::kNoId, {5, 210, 210, 46}, "Meter"},
+           Label(11, 222, 24, "+ pin"),
+           {kEditBox, kMeterPlus, {37, 222, 56, 12}},
+           Label(97, 222, 30, "- pin"),
+           {kEditBox, kMeterMinus, {129, 222, 56, 12}},
+           {kDropList, kMeterUnit, {11, 238, 40, 12}},
+           {kText, kMeterReading, {55, 240, 154, 9}, "", ui::kCentered},
 
-           {kGroupBox, ui::kNoId, {5, 229, 210, 30}, "Wires"},
-           {kEditBox, kWireFrom, {11, 241, 56, 12}},
-           {kEditBox, kWireTo, {70, 241, 56, 12}},
-           {kButton, kConnect, {129, 240, 40, 13}, "Connect"},
-           {kButton, kRemove, {171, 240, 40, 13}, "Remove"},
+           {kGroupBox, ui::kNoId, {5, 259, 210, 42}, "Wires"},
+           {kEditBox, kWireFrom, {11, 271, 56, 12}},
+           {kEditBox, kWireTo, {70, 271, 56, 12}},
+           {kButton, kConnect, {129, 270, 40, 13}, "Connect"},
+           {kButton, kRemove, {171, 270, 40, 13}, "Remove"},
+           {kText, kWireList, {11, 287, 198, 9}},
 
-           {kGroupBox, ui::kNoId, {5, 262, 210, 30}, "Switches"},
-           {kDropList, kSwitchList, {11, 274, 115, 12}},
-           {kEditBox, kSwitchPosition, {129, 274, 32, 12}},
-           {kButton, kSetSwitch, {165, 273, 44, 13}, "Set"},
-           {kButton, kClear, {155, 295, 60, 13}, "Unplug all"},
-           {kButton, kClose, {155, 295, 60, 13}, "Close", kHidden},
-           {kText, kStatus, {7, 297, 146, 9}}}};
+           {kGroupBox, ui::kNoId, {5, 304, 210, 30}, "Switches"},
+           {kDropList, kSwitchList, {11, 316, 115, 12}},
+           {kEditBox, kSwitchPosition, {129, 316, 32, 12}},
+           {kButton, kSetSwitch, {165, 315, 44, 13}, "Set"},
+           {kButton, kClear, {155, 337, 60, 13}, "Unplug all"},
+           {kButton, kClose, {155, 337, 60, 13}, "Close", kHidden},
+           {kText, kStatus, {7, 339, 146, 9}}}};
 }
 
 const ui::DialogTemplate& Layout() {
@@ -151,8 +161,10 @@ bool BenchWindow::OnInitDialog() {
   Slider(kTurn).SetLineSize(kFineSteps);
   Slider(kTurn).SetPageSize(kCoarseSteps);
   Slider(kTurn).SetTickFrequency(sim::TrimPot::kTravel / 4);
+  TakeStepKeys();
   ShowJob();
   ShowPot();
+  ShowWires();
   OnSelectionChanged(kSwitchList);
   EnableClose(false);
   SetTimer(1, kMeterPeriodMs);
@@ -164,6 +176,8 @@ void BenchWindow::OnClicked(int id) {
   sim::Bench& bench = board_.bench();
   if (id == kApply) {
     ApplySource();
+  } else if (id == kConnect && (Field(kWireFrom).empty() || Field(kWireTo).empty())) {
+    Report("A wire needs a pin at each end.");
   } else if (id == kConnect) {
     bench.Connect(Field(kWireFrom), Field(kWireTo));
     Report("The wire is connected.");
@@ -179,6 +193,7 @@ void BenchWindow::OnClicked(int id) {
   } else if (id == kClose && finished_) {
     EndDialog(ui::kOk);
   }
+  ShowWires();
 }
 
 void BenchWindow::OnSelectionChanged(int id) {
@@ -188,13 +203,25 @@ void BenchWindow::OnSelectionChanged(int id) {
   Item(kSwitchPosition).SetText(std::to_string(switches.at(Field(id))));
 }
 
+// Home, End and the thumb move the slider itself; the step keys come whatever has the focus.
 void BenchWindow::OnScroll(int id, ui::ScrollCode /*code*/) {
   const int pot = List(kPotList).Selection();
-  if (id != kTurn || pot < 0) return;
-  const int wanted = Slider(kTurn).Position() - turned_[pot];
-  const int taken = board_.TurnPot(pot, wanted);
+  if (id == kTurn && pot >= 0) Turn(Slider(kTurn).Position() - turned_[pot]);
+}
+
+void BenchWindow::OnStepKey(ui::Key key, bool shift) {
+  using enum ui::Key;
+  const bool paged = key == kPageUp || key == kPageDown;
+  const int steps = shift || paged ? kCoarseSteps : kFineSteps;
+  Turn(key == kUp || key == kRight || key == kPageUp ? steps : -steps);
+}
+
+void BenchWindow::Turn(int steps) {
+  const int pot = List(kPotList).Selection();
+  if (pot < 0) return;
+  const int taken = board_.TurnPot(pot, steps);
   turned_[pot] += taken;
-  Report(taken == wanted ? "" : "The pot is at its end stop.");
+  Report(taken == steps ? "" : "The pot is at its end stop.");
   ShowPot();
 }
 
@@ -204,6 +231,7 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
   Item(kMeterReading).SetText(sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str()));
   FollowFlashingPot();
   ShowConversion();
+  ShowWires();
 }
 
 void BenchWindow::OnClose() {
@@ -234,14 +262,13 @@ void BenchWindow::FollowFlashingPot() {
 
 void BenchWindow::ShowPot() const {
   const int pot = List(kPotList).Selection();
-  for (const int id : {kPotList, kTurn}) Item(id).Show(pot >= 0);
+  for (const int id : {kPotList, kTurn, kTurnHint}) Item(id).Show(pot >= 0);
   if (pot < 0) {
     Item(kTurned).SetText("This board has no trim pots.");
     return;
   }
   Slider(kTurn).SetPosition(turned_[pot]);
-  Item(kTurned).SetText(sys::Format(
-      "Turned %+d steps. Arrow keys or wheel: fine; with Shift: coarse.", turned_[pot]));
+  Item(kTurned).SetText(sys::Format("Turned %+d steps from where it came.", turned_[pot]));
 }
 
 void BenchWindow::ShowConversion() const {
@@ -250,11 +277,24 @@ void BenchWindow::ShowConversion() const {
     Item(kConverter).SetText("");
     return;
   }
+  // Nothing else tells which way the pot has to go while the code stays pinned.
   const int top = conversion->codes - 1;
-  const bool at_end = conversion->code <= 0 || conversion->code >= top;
-  Item(kConverter)
-      .SetText(sys::Format("Converter: %d of 0 to %d%s", conversion->code, top,
-                           at_end ? ", at its end: over range" : ""));
+  const char* end = conversion->code <= 0 ? ": below its range" : "";
+  if (conversion->code >= top) end = ": above its range";
+  Item(kConverter).SetText(sys::Format("Converter: %d of 0 to %d%s", conversion->code, top, end));
+}
+
+void BenchWindow::ShowWires() const {
+  const auto& wires = board_.bench().wires();
+  std::string list;
+  std::size_t shown = 0;
+  for (const auto& [one, other] : wires) {
+    const std::string wire = one + " to " + other;
+    if (shown > 0 && list.size() + wire.size() > kWireListLength) break;
+    list += (shown++ == 0 ? "" : ", ") + wire;
+  }
+  if (shown < wires.size()) list += sys::Format(" and %zu more", wires.size() - shown);
+  Item(kWireList).SetText(wires.empty() ? "No wires are in place." : "In place: " + list + ".");
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {

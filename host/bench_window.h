@@ -13,9 +13,11 @@ namespace host {
 // and switches. It stays beside the library's dialogs, and cannot be closed until the run has
 // ended and it shows the result.
 //
-// A pot is turned by its slider: an arrow key or a notch of the wheel takes its smallest step, and
-// with Shift a coarse one, or drag the slider. Beside it stands the converter's latest code, which
-// tells when the converter sits at the end of its scale. The pots come centred in their travel.
+// The selected pot turns by the keys whatever was used last, unless a field is being typed in: an
+// arrow key or a notch of the wheel takes its smallest step, and with Shift a coarse one, as do
+// Page Up and Page Down. Up, Right, the wheel away from the person and Page Up raise it. Or drag
+// its slider. Beside it stands the converter's latest code, which tells at which end of its scale
+// the converter sits, if it does. The pots come centred in their travel.
 class BenchWindow final : public ui::Dialog {
  public:
   explicit BenchWindow(sim::Board& board);
@@ -29,6 +31,7 @@ class BenchWindow final : public ui::Dialog {
   void OnClicked(int id) override;
   void OnSelectionChanged(int id) override;
   void OnScroll(int id, ui::ScrollCode code) override;
+  void OnStepKey(ui::Key key, bool shift) override;
   void OnTimer(unsigned id) override;
   // Enter presses only a focused button, and Escape and the close box end the bench only once it
   // shows the result.
@@ -42,7 +45,9 @@ class BenchWindow final : public ui::Dialog {
   void ShowJob() const;
   void FollowFlashingPot();
   void ShowPot() const;
+  void Turn(int steps);
   void ShowConversion() const;
+  void ShowWires() const;
   void ApplySource();
   void Report(const std::string& text) const;
 

@@ -38,6 +38,8 @@ class Bench {
   bool Joined(const Pin& one, const Pin& other) const;
   // Takes the source and all wires away.
   void Clear();
+  // Each wire once, its ends in order.
+  const std::set<std::pair<Pin, Pin>>& wires() const { return wires_; }
 
   // What the job says to choose or enter when the library asks, in the words of its dialogs.
   std::vector<std::string> job;

@@ -63,7 +63,20 @@ struct WindowView {
   std::string Text() const;
 };
 
-enum class Key { kEnter, kEscape, kTab, kSpace, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd };
+enum class Key {
+  kEnter,
+  kEscape,
+  kTab,
+  kSpace,
+  kLeft,
+  kRight,
+  kPageUp,
+  kPageDown,
+  kHome,
+  kEnd,
+  kUp,
+  kDown,
+};
 
 // Each action becomes mouse or key events on the top window's real widgets, so a control that is
 // hidden or disabled does not respond.
@@ -83,6 +96,7 @@ struct Press {
   Key key;
   int id = kNoId;  // A control to give the focus to first.
   bool shift = false;
+  bool control = false;
 };
 struct Drag {  // Drags a trackbar's thumb and lets it go.
   int id;
@@ -91,12 +105,18 @@ struct Drag {  // Drags a trackbar's thumb and lets it go.
 struct SelectTab {
   int index;
 };
+struct Wheel {  // Turns the wheel over a control, which keeps or leaves the focus as it was.
+  int id;
+  int notches;  // Away from the user while positive.
+  bool shift = false;
+};
 struct Close {};  // The close box.
 struct Quit {};   // The user logs off: posts the quit message.
 }  // namespace action
 
-using Action = std::variant<action::Click, action::Choose, action::Type, action::Press,
-                            action::Drag, action::SelectTab, action::Close, action::Quit>;
+using Action =
+    std::variant<action::Click, action::Choose, action::Type, action::Press, action::Drag,
+                 action::SelectTab, action::Wheel, action::Close, action::Quit>;
 
 // Stands in for the person at the screen.
 class User {

@@ -125,6 +125,8 @@ void Dialog::EndDialog(int result) { FrameOf(*this).End(result); }
 
 void Dialog::ShowBeside() { FrameOf(*this).OpenBeside(); }
 
+void Dialog::TakeStepKeys() { FrameOf(*this).takes_step_keys = true; }
+
 void Dialog::OnOK() {
   UpdateData(Transfer::kFromControls);
   EndDialog(kOk);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 
@@ -94,6 +95,10 @@ class Window {
   // The trackbar already stands at its new position.
   virtual void OnScroll(int /*id*/, ScrollCode /*code*/) {}
   virtual void OnMouseReleased(int /*trackbar_id*/) {}
+  // Of a dialog that takes the step keys: kLeft, kRight, kUp, kDown, kPageUp or kPageDown, with or
+  // without Shift. A notch of the wheel comes as kUp when it turns away from the user, else as
+  // kDown, and with Ctrl as with Shift.
+  virtual void OnStepKey(Key /*key*/, bool /*shift*/) {}
 
  private:
   friend struct NativeWindow;
@@ -116,6 +121,11 @@ class Dialog : public Window {
   // once. It is not the top window while it stays beside them, until it is ended, run by DoModal or
   // the object goes.
   void ShowBeside();
+  // From now on the arrow keys and Page Up and Page Down, alone or with Shift, and the wheel
+  // anywhere over the dialog reach OnStepKey, whatever has the focus, and no control. Only an edit
+  // box that has the focus keeps the keys, for its cursor, and a list that has dropped down keeps
+  // them and the wheel.
+  void TakeStepKeys();
 
  protected:
   // Takes the data from the controls and ends the dialog with kOk.

@@ -61,6 +61,11 @@ std::optional<VoltLimits> NominalLimits(int range_code) {
   return VoltLimits{row->bipolar_span > 0 ? -row->full_scale : 0, row->full_scale};
 }
 
+const char* RangeName(int range_code) {
+  const RangeRow* row = FindRange(range_code);
+  return row == nullptr ? nullptr : row->name;
+}
+
 dqCalMethod::dqCalMethod(const dqComponentNode* node)
     : Node(node), PageManager(std::make_unique<dqOldCalPageManager>(node)) {}
 

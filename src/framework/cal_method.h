@@ -18,6 +18,8 @@ struct VoltLimits {
   double full_scale;
 };
 std::optional<VoltLimits> NominalLimits(int range_code);
+// As a page names the range: "+/-5 Volts". Null for a code that the range table lacks.
+const char* RangeName(int range_code);
 
 // A range of the range table, on a converter of a given resolution.
 struct VoltRange {

@@ -7,6 +7,7 @@
 
 #include "device_interface/board.h"
 #include "device_interface/device_library.h"
+#include "platform/system/text.h"
 #include "tests/platform/ui_fixture.h"
 #include "tests/support/runs.h"
 
@@ -25,6 +26,30 @@ class BenchTest : public ui::UiTest {
     }
     ADD_FAILURE() << "The bench has no pot to turn";
     return ui::kNoId;
+  }
+
+  // The nth control after the one with this text, as a person reads the bench.
+  static int After(const ui::WindowView& bench, const std::string& text, int nth = 1) {
+    const auto found = std::ranges::find(bench.controls, text, &ui::ControlView::text);
+    if (bench.controls.end() - found <= nth) {
+      ADD_FAILURE() << "The bench has nothing there after " << text;
+      return ui::kNoId;
+    }
+    return (found + nth)->id;
+  }
+
+  static int IdOf(const ui::WindowView& bench, const std::string& text) {
+    const auto found = std::ranges::find(bench.controls, text, &ui::ControlView::text);
+    return found == bench.controls.end() ? ui::kNoId : found->id;
+  }
+
+  // Runs the steps, each of which may look at the bench as it is then, and quits.
+  void Do(std::vector<std::function<Step(const ui::WindowView&)>> steps) {
+    for (auto& step : steps) {
+      script_.push_back([this, step](const ui::WindowView& top) { script_.push_front(step(top)); });
+    }
+    script_.push_back(Quit{});
+    bench_.DoModal();
   }
 
   static void ExpectAllTextsFit(const ui::WindowView& bench) {
@@ -101,8 +126,7 @@ TEST_F(BenchTest, NullsUlvaskAsOffsetInAFewDozenCoarseTurns) {
   script_ = {[&](const ui::WindowView&) { MeanCode(*board_); },
              Wait{},
              [&](const ui::WindowView& top) {
-               EXPECT_THAT(top.Text(),
-                           HasSubstr("Converter: 0 of 0 to 4095, at its end: over range"));
+               EXPECT_THAT(top.Text(), HasSubstr("Converter: 0 of 0 to 4095: below its range\n"));
                ExpectAllTextsFit(top);
              },
              turn(/*coarse=*/true),
@@ -118,6 +142,119 @@ TEST_F(BenchTest, NullsUlvaskAsOffsetInAFewDozenCoarseTurns) {
   EXPECT_GT(coarse_presses, 10);
   EXPECT_LE(coarse_presses, 40);
   EXPECT_LE(presses, 20);  // No more than a coarse turn holds.
+}
+
+// Whatever a person used last, the keys and the wheel turn the selected pot, unless a field is
+// being typed in; Page Up raises, as on a slider.
+TEST_F(BenchTest, TheKeysTurnThePotWhateverWasUsedLast) {
+  using Get = std::function<Step(const ui::WindowView&)>;
+  const auto turned = [&](int steps) -> Get {
+    return [steps](const ui::WindowView&) -> Step {
+      return [steps](const ui::WindowView& now) {
+        EXPECT_THAT(now.Text(), HasSubstr(sys::Format("Turned %+d steps", steps)));
+      };
+    };
+  };
+  const auto key = [](ui::Key key, bool shift = false) -> Get {
+    return [=](const ui::WindowView&) -> Step { return Press{key, ui::kNoId, shift}; };
+  };
+  const Get apply = [](const ui::WindowView& top) -> Step { return Click{IdOf(top, "Apply")}; };
+  const Get wire = [](const ui::WindowView& top) -> Step { return Click{IdOf(top, "Connect")}; };
+  const Get unit = [](const ui::WindowView& top) -> Step {
+    return Choose{After(top, "Source", 2), 1};
+  };
+  const Get pot = [](const ui::WindowView& top) -> Step {
+    return Choose{After(top, "Trim pots"), 0};
+  };
+  const Get typing = [](const ui::WindowView& top) -> Step {
+    return Type{After(top, "Wires"), "18"};
+  };
+  const Get wheel = [](const ui::WindowView& top) -> Step {
+    return Wheel{IdOf(top, "Apply"), 2, /*shift=*/true};
+  };
+  std::vector<Get> steps = {apply};
+  for (int i = 0; i < 30; ++i) steps.push_back(key(ui::Key::kRight));
+  steps.insert(steps.end(), {turned(30),
+                             wire,
+                             key(ui::Key::kPageUp),
+                             turned(50),
+                             unit,
+                             key(ui::Key::kPageDown),
+                             key(ui::Key::kPageDown),
+                             turned(10),
+                             pot,
+                             key(ui::Key::kLeft, /*shift=*/true),
+                             key(ui::Key::kUp),
+                             key(ui::Key::kDown),
+                             key(ui::Key::kDown),
+                             turned(-11),
+                             typing,
+                             key(ui::Key::kLeft),
+                             key(ui::Key::kRight),
+                             turned(-11),
+                             wheel,
+                             turned(29)});
+  Do(steps);
+}
+
+// What the fields take, where the source's ground goes, what is wired, and at which end of its
+// scale the converter sits: nothing else on the screen tells which way to turn.
+TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
+  using Get = std::function<Step(const ui::WindowView&)>;
+  const auto look = [](std::function<void(const ui::WindowView&)> check) -> Get {
+    return [check](const ui::WindowView&) -> Step { return check; };
+  };
+  const auto type = [](const char* after, int nth, const char* text) -> Get {
+    return [=](const ui::WindowView& top) -> Step { return Type{After(top, after, nth), text}; };
+  };
+  const auto click = [](const char* button) -> Get {
+    return [=](const ui::WindowView& top) -> Step { return Click{IdOf(top, button)}; };
+  };
+  const auto shows = [&](const std::string& text) {
+    return look([text](const ui::WindowView& top) {
+      EXPECT_THAT(top.Text(), HasSubstr(text));
+      ExpectAllTextsFit(top);
+    });
+  };
+  const auto convert = [&](double volts) -> Get {
+    return [&, volts](const ui::WindowView&) -> Step {
+      board_->bench().Apply(volts, sim::Unit::kVolts, "37", "18");
+      MeanCode(*board_);
+      return Wait{};
+    };
+  };
+  std::vector<Get> steps = {shows("Pin names to type:"),
+                            shows("Page Up"),
+                            shows("Page Down"),
+                            convert(5.5),
+                            shows("Converter: 4095 of 0 to 4095: above its range\n"),
+                            convert(-5.5),
+                            shows("Converter: 0 of 0 to 4095: below its range\n"),
+                            type("Source", 1, "-4.9878"),
+                            type("+ to pin", 1, "37"),
+                            type("Gnd to pin", 1, "18"),
+                            click("Apply"),
+                            look([&](const ui::WindowView&) {
+                              EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"),
+                                        -4.9878);
+                            }),
+                            shows("No wires are in place.\n"),
+                            type("Wires", 1, "18"),
+                            click("Connect"),
+                            shows("A wire needs a pin at each end."),
+                            type("Wires", 2, "19"),
+                            click("Connect"),
+                            shows("In place: 18 to 19.\n"),
+                            look([&](const ui::WindowView&) {
+                              EXPECT_EQ(board_->bench().wires().size(), 1u);
+                              for (int pin = 20; pin < 32; ++pin)
+                                board_->bench().Connect("Ch 0 +Sense", std::to_string(pin));
+                            }),
+                            [](const ui::WindowView&) -> Step { return Wait{}; },
+                            shows(" more.\n"),
+                            click("Unplug all"),
+                            shows("No wires are in place.\n")};
+  Do(steps);
 }
 
 }  // namespace

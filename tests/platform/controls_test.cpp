@@ -97,6 +97,43 @@ TEST_F(ControlsTest, ATrackbarTellsStepsFromDragging) {
                  "released",    "page down -27", "end -27",    "page up -37",    "end -37"}));
 }
 
+// Whatever a person used last, the keys that step go to the dialog; only a field keeps its own.
+TEST_F(ControlsTest, ADialogThatTakesTheStepKeysGetsThemFromEveryControlButAField) {
+  constexpr int kList = 11;
+  constexpr int kField = 12;
+  constexpr int kButton = 13;
+  dialog_.init = [&] {
+    dialog_.TakeStepKeys();
+    for (const char* item : {"a", "b", "c"}) dialog_.List(kList).Add(item);
+    dialog_.List(kList).Select(1);
+    dialog_.Slider(kId).SetPosition(50);
+  };
+  const Look unmoved = [](const WindowView& top) {
+    EXPECT_EQ(top.Item(kId).position, 50);
+    EXPECT_EQ(top.Item(kList).position, 1);
+  };
+  script_ = {Press{Key::kRight, kButton},
+             Press{Key::kPageUp, kList, /*shift=*/true},
+             Press{Key::kDown, kList},
+             Press{Key::kUp, kId},
+             Press{Key::kPageDown, kId},
+             Press{Key::kLeft, kField},
+             Press{Key::kRight},
+             Wheel{kField, 2},
+             Wheel{kList, -1, /*shift=*/true},
+             Wheel{kId, 1},
+             unmoved,
+             Press{Key::kLeft, kId, /*shift=*/false, /*control=*/true},
+             Press{Key::kHome, kId}};
+  Run({{Kind::kTrackbar, kId, {0, 0, 60, 16}},
+       {Kind::kDropList, kList, {0, 20, 60, 40}},
+       {Kind::kEditBox, kField, {0, 40, 60, 12}},
+       {Kind::kButton, kButton, {0, 60, 50, 14}, "Other"}});
+  EXPECT_EQ(dialog_.notices, (Log{"step right", "step page up shift", "step down", "step up",
+                                  "step page down", "step up", "step up", "step down shift",
+                                  "step up", "line up 49", "end 49", "top 0", "end 0"}));
+}
+
 TEST_F(ControlsTest, AProgressBarStopsAtItsEnd) {
   dialog_.init = [&] {
     const ProgressBar bar = dialog_.Progress(kId);

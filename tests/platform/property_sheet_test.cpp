@@ -11,11 +11,19 @@ namespace {
 using namespace action;
 
 const DialogTemplate kPage{136, "Page", 213, 118, {{Kind::kText, 10, {4, 4, 100, 8}}}};
+constexpr int kField = 11;
+const DialogTemplate kFieldPage{
+    137,
+    "Field",
+    213,
+    118,
+    {{Kind::kText, 10, {4, 4, 100, 8}}, {Kind::kEditBox, kField, {4, 20, 80, 12}}}};
 
 // Logs its handlers, and runs a test's hook within each.
 class Page : public PropertyPage {
  public:
-  Page(std::string name, Log& log) : PropertyPage(kPage), name_(std::move(name)), log_(log) {}
+  Page(std::string name, Log& log, const DialogTemplate& layout = kPage)
+      : PropertyPage(layout), name_(std::move(name)), log_(log) {}
 
   std::function<bool(const std::string& handler)> hook = [](const std::string&) { return true; };
 
@@ -158,6 +166,40 @@ void ExpectAllTabsInView(const WindowView& top, const Rect& page) {
       EXPECT_TRUE(apart) << i << " and " << j;
     }
   }
+}
+
+// Round the ends, from a page's field as from the buttons, and through the handlers that may
+// refuse.
+TEST_F(SheetTest, CtrlTabTurnsThePagesAsAClickOnTheirTabsDoes) {
+  Page field("field", log_, kFieldPage);
+  sheet_.AddPage(field);
+  const Press next{Key::kTab, kNoId, /*shift=*/false, /*control=*/true};
+  const Press previous{Key::kTab, kNoId, /*shift=*/true, /*control=*/true};
+  int refusals = 1;
+  c_.hook = [&](const std::string& handler) { return handler != "leave" || refusals-- <= 0; };
+  const Look typing = [](const WindowView& top) { EXPECT_TRUE(top.Item(kField).focused); };
+  script_ = {previous, ExpectTab(3), typing,   next,         ExpectTab(0),  next,
+             next,     ExpectTab(2), next,     ExpectTab(2), next,          ExpectTab(3),
+             typing,   previous,     previous, ExpectTab(1), Click{kCancel}};
+  EXPECT_EQ(sheet_.DoModal(), kCancel);
+  EXPECT_EQ(log_, (Log{"init a",      "enter a",     "leave a",      "init field",   "enter field",
+                       "leave field", "enter a",     "leave a",      "init b",       "enter b",
+                       "leave b",     "init c",      "enter c",      "leave c",      "leave c",
+                       "enter field", "leave field", "enter c",      "leave c",      "enter b",
+                       "cancel a",    "cancel b",    "cancel c",     "cancel field", "destroy a",
+                       "destroy b",   "destroy c",   "destroy field"}));
+}
+
+// Whoever clicks a tab may go on with the arrow keys, or with Tab into the page.
+TEST_F(SheetTest, AClickOnATabLeavesTheFocusOnTheTabs) {
+  const Look nothing_else_focused = [](const WindowView& top) {
+    EXPECT_EQ(std::ranges::count(top.controls, true, &ControlView::focused), 0);
+  };
+  script_ = {SelectTab{1},         nothing_else_focused, Press{Key::kRight}, ExpectTab(2),
+             nothing_else_focused, Press{Key::kLeft},    Press{Key::kLeft},  ExpectTab(0),
+             SelectTab{2},         ExpectTab(2),         Press{Key::kLeft},  ExpectTab(1),
+             Click{kCancel}};
+  EXPECT_EQ(sheet_.DoModal(), kCancel);
 }
 
 TEST_F(SheetTest, TabsThatDoNotFitOneRowAreStackedAllInView) {

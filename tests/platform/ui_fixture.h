@@ -5,6 +5,7 @@
 #include <concepts>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,12 @@ class TestDialog : public Dialog {
     notices.push_back(kNames[static_cast<int>(code)] + " " + std::to_string(Slider(id).Position()));
   }
   void OnMouseReleased(int /*id*/) override { notices.push_back("released"); }
+  void OnStepKey(Key key, bool shift) override {
+    static const std::map<Key, std::string> kNames = {
+        {Key::kLeft, "left"}, {Key::kRight, "right"},    {Key::kUp, "up"},
+        {Key::kDown, "down"}, {Key::kPageUp, "page up"}, {Key::kPageDown, "page down"}};
+    notices.push_back("step " + kNames.at(key) + (shift ? " shift" : ""));
+  }
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "platform/ui/message_loop.h"
 #include "platform/ui/qt/input_controls.h"
@@ -18,7 +19,7 @@ constexpr int kIndicatorCenter = 7;  // From the left of a radio button or a che
 // In the order of Key.
 constexpr Qt::Key kQtKeys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Space,
                                Qt::Key_Left,   Qt::Key_Right,  Qt::Key_PageUp, Qt::Key_PageDown,
-                               Qt::Key_Home,   Qt::Key_End};
+                               Qt::Key_Home,   Qt::Key_End,    Qt::Key_Up,     Qt::Key_Down};
 
 void SendMouse(QWidget& widget, QEvent::Type type, const QPoint& at) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
@@ -78,8 +79,24 @@ class Hand {
     if (press.id != kNoId && !Reach<NativeControl>(press.id)) return;
     QWidget* focus = frame_.panel->focusWidget();
     const bool usable = focus && focus->isVisible() && focus->isEnabled();
-    SendKey(usable ? *focus : *frame_.panel, kQtKeys[static_cast<int>(press.key)],
-            press.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    Qt::Key key = kQtKeys[static_cast<int>(press.key)];
+    Qt::KeyboardModifiers modifiers;
+    if (press.shift) modifiers |= Qt::ShiftModifier;
+    if (press.control) modifiers |= Qt::ControlModifier;
+    // As the keyboard reports it.
+    if (key == Qt::Key_Tab && press.shift) key = Qt::Key_Backtab;
+    SendKey(usable ? *focus : *frame_.panel, key, modifiers);
+  }
+
+  void operator()(const action::Wheel& wheel) const {
+    const NativeControl* control = frame_.FindShown(wheel.id);
+    if (!control || !control->Operable() || !frame_.TakesInput()) return;
+    QWidget& widget = *control->widget;
+    const QPoint at = widget.rect().center();
+    QWheelEvent event(at, widget.mapToGlobal(at), {},
+                      {0, wheel.notches * QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton,
+                      wheel.shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
   }
 
   void operator()(const action::Drag& drag) const {

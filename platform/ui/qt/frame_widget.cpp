@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QWindow>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "platform/ui/qt/application.h"
 #include "platform/ui/qt/look.h"
@@ -22,6 +27,19 @@ bool StartsInput(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::MouseMove || type == QEvent::Wheel || type == QEvent::ContextMenu ||
          type == QEvent::KeyPress || type == QEvent::InputMethod;
+}
+
+// What a key press is to a dialog that takes the step keys, if it is one of them.
+std::optional<Key> StepKey(const QKeyEvent& press) {
+  constexpr std::pair<Qt::Key, Key> kKeys[] = {
+      {Qt::Key_Left, Key::kLeft},     {Qt::Key_Right, Key::kRight},
+      {Qt::Key_Up, Key::kUp},         {Qt::Key_Down, Key::kDown},
+      {Qt::Key_PageUp, Key::kPageUp}, {Qt::Key_PageDown, Key::kPageDown}};
+  if (press.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return std::nullopt;
+  for (const auto& [qt_key, key] : kKeys) {
+    if (press.key() == qt_key) return key;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -60,9 +78,37 @@ bool FrameWidget::eventFilter(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::WindowActivate && receiver == this && frame_.Covered()) {
     Workspace::Get().Top()->panel->activateWindow();  // The keyboard stays with the top window.
   }
+  if (!StartsInput(event->type()) || (receiver != windowHandle() && !Holds(receiver))) return false;
   // A click is stopped at the window already, before Qt moves the focus to the widget under it.
-  return StartsInput(event->type()) && (receiver == windowHandle() || Holds(receiver)) &&
-         !frame_.TakesInput();
+  if (!frame_.TakesInput()) return true;
+  if (receiver == windowHandle()) return false;
+  if (event->type() == QEvent::KeyPress) {
+    const auto& press = static_cast<const QKeyEvent&>(*event);
+    return frame_.TurnPage(press) || TakeStepKey(*receiver, press);
+  }
+  return event->type() == QEvent::Wheel && TakeWheel(static_cast<const QWheelEvent&>(*event));
+}
+
+bool FrameWidget::TakeStepKey(const QObject& receiver, const QKeyEvent& press) {
+  const std::optional<Key> key = StepKey(press);
+  if (!frame_.takes_step_keys || !key || QApplication::activePopupWidget() ||
+      qobject_cast<const QLineEdit*>(&receiver)) {
+    return false;
+  }
+  frame_.PostStepKey(*key, press.modifiers() & Qt::ShiftModifier);
+  return true;
+}
+
+bool FrameWidget::TakeWheel(const QWheelEvent& wheel) {
+  if (!frame_.takes_step_keys || QApplication::activePopupWidget()) return false;
+  wheel_ += wheel.angleDelta().y() + wheel.angleDelta().x();
+  const int notches = wheel_ / QWheelEvent::DefaultDeltasPerStep;
+  wheel_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  const bool paged = wheel.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    frame_.PostStepKey(notches > 0 ? Key::kUp : Key::kDown, paged);
+  }
+  return true;
 }
 
 // Sets it off from the window below where no window manager draws a border.

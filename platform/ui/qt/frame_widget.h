@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace ui {
@@ -24,8 +26,12 @@ class FrameWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
   bool Holds(const QObject* object) const;
+  // Whether the event went to the frame's window as a step (Dialog::TakeStepKeys).
+  bool TakeStepKey(const QObject& receiver, const QKeyEvent& press);
+  bool TakeWheel(const QWheelEvent& wheel);
 
   NativeFrame& frame_;
+  int wheel_ = 0;  // What is left of a notch, in eighths of a degree.
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ struct NativeFrame : NativeWindow {
   void PostEnter();
   void PostEscape();
   void PostClose();
+  // Whether the key turns a sheet's page; if so, it has been posted.
+  virtual bool TurnPage(const QKeyEvent& /*press*/) { return false; }
 
   // Among the controls that the user has before them: the active page's, then the frame's.
   NativeControl* FindShown(int id) const;
@@ -58,6 +61,7 @@ struct NativeFrame : NativeWindow {
   WindowView::Type type = WindowView::Type::kDialog;
   Icon icon = Icon::kNone;
   int quit_result = kCancel;
+  bool takes_step_keys = false;
 
  protected:
   // Adds what no template describes.

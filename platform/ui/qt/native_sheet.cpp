@@ -213,6 +213,17 @@ void NativeSheet::Pressed(int button_id) {
   }
 }
 
+bool NativeSheet::TurnPage(const QKeyEvent& press) {
+  const bool back = press.key() == Qt::Key_Backtab || press.modifiers() & Qt::ShiftModifier;
+  if (!tabs_ || pages.empty() || !(press.modifiers() & Qt::ControlModifier) ||
+      (press.key() != Qt::Key_Tab && press.key() != Qt::Key_Backtab)) {
+    return false;
+  }
+  const int count = static_cast<int>(pages.size());
+  tabs_->Choose((std::max(active, 0) + (back ? count - 1 : 1)) % count);
+  return true;
+}
+
 void NativeSheet::PressCancel() {
   if (!panel) return;
   cancel_pressed_ = true;

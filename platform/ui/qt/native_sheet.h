@@ -62,6 +62,8 @@ struct NativeSheet : NativeFrame {
   void DescribePages(WindowView& view) const override;
   void Quit() override;
   void Pressed(int button_id) override;
+  // Ctrl+Tab and Ctrl+Shift+Tab choose the next and the previous tab, round the end.
+  bool TurnPage(const QKeyEvent& press) override;
 
   bool wizard() const { return type == WindowView::Type::kWizard; }
   void FurnishSheet(const QSize& page_size);

@@ -86,6 +86,10 @@ void NativeWindow::PostMouseReleased(int id) {
   Post([this, id] { owner->OnMouseReleased(id); });
 }
 
+void NativeWindow::PostStepKey(Key key, bool shift) {
+  PostInput([this, key, shift] { owner->OnStepKey(key, shift); });
+}
+
 void NativeWindow::Pressed(int button_id) {
   if (button_id == kOk) {
     CallOk();

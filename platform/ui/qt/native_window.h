@@ -41,6 +41,7 @@ struct NativeWindow {
   void PostSelectionChanged(int id);
   void PostScroll(int id, ScrollCode code);
   void PostMouseReleased(int id);
+  void PostStepKey(Key key, bool shift);
 
   bool CallInitDialog() { return owner->OnInitDialog(); }
   void CallOk() { owner->OnOK(); }

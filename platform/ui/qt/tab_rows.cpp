@@ -40,7 +40,7 @@ QSize NaturalSize(const QWidget& widget, const QString& text) {
 
 TabRows::TabRows(QWidget* parent, int width, std::function<void(int index)> chosen)
     : QWidget(parent), chosen_(std::move(chosen)), height_(NaturalSize(*this, "X").height()) {
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setGeometry(0, 0, width, RowsHeight());
 }
 
@@ -138,13 +138,27 @@ void TabRows::paintEvent(QPaintEvent* /*event*/) {
       if (hasFocus()) option.state |= QStyle::State_HasFocus;
     }
     style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    // As a tab bar does, around the text: the style draws no focus of its own on a tab.
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.rect =
+          style()->subElementRect(QStyle::SE_TabBarTabText, &option, this).adjusted(-3, 0, 3, 0);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
   }
 }
 
+void TabRows::focusInEvent(QFocusEvent* /*event*/) { update(); }
+
+void TabRows::focusOutEvent(QFocusEvent* /*event*/) { update(); }
+
 void TabRows::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);  // Also where the click comes from no mouse.
   // The current tab is drawn above the others, and takes the click where they overlap.
-  if (event->button() != Qt::LeftButton || TabRect(current_).contains(at)) return;
+  if (TabRect(current_).contains(at)) return;
   for (int i = 0; i < count(); ++i) {
     if (TabRect(i).contains(at)) {
       Choose(i);

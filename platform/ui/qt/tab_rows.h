@@ -10,7 +10,8 @@ namespace ui {
 // The tabs of a sheet, in as many rows as they need so that every one is in view. With more than
 // one row each row fills the width, and the row of the current tab lies next to the page; the rows
 // turn round to bring it there. A click or an arrow key reports the tab that it chose, which
-// becomes the current one until SetTabs says otherwise.
+// becomes the current one until SetTabs says otherwise. A click leaves the keyboard focus on the
+// tabs, where the arrow keys walk them.
 class TabRows : public QWidget {
  public:
   TabRows(QWidget* parent, int width, std::function<void(int index)> chosen);
@@ -22,6 +23,8 @@ class TabRows : public QWidget {
   // In the widget's pixels.
   QRect TabRect(int index) const;
   bool TextFits(int index) const;
+  // As a click on the tab does.
+  void Choose(int index);
 
  private:
   struct Tab {
@@ -33,11 +36,12 @@ class TabRows : public QWidget {
   };
 
   void LayOut();
-  void Choose(int index);
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
   std::function<void(int)> chosen_;
   int height_;  // Of a tab.

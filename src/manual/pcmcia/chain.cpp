@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "framework/cal_method.h"
 #include "manual/pcmcia/cal_fac.h"
+#include "platform/system/text.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ bool Same(const Tuple& one, const Tuple& other) {
   return (one.code() == cis::kEnd && other.code() == cis::kEnd) || one.Compare(other) == 0;
 }
 
+bool Rises(const CalFac& set) { return set.enabled() && set.GetSlopeFlag() != 0; }
+
 }  // namespace
 
 std::size_t ReadCISTuples(Socket& socket, Tuples& tuples) {
@@ -155,8 +159,22 @@ bool VerifyFieldCal(std::size_t count, const Tuples& written, const Tuples& read
 }
 
 bool AnyRises(const FactorSets& sets) {
-  return std::ranges::any_of(
-      sets, [](const CalFac* set) { return set->enabled() && set->GetSlopeFlag() != 0; });
+  return std::ranges::any_of(sets, [](const CalFac* set) { return Rises(*set); });
+}
+
+std::string RisesText(const FactorSets& sets) {
+  std::vector<std::string> names;
+  for (const CalFac* set : sets) {
+    const char* name = RangeName(set->GetRangeId());
+    if (Rises(*set)) names.push_back(name ? name : sys::Format("%u", set->GetRangeId()));
+  }
+  std::string ranges = names.empty() ? "A range reads" : "The " + names.front();
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    ranges += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  if (names.size() == 1) ranges += " range reads";
+  if (names.size() > 1) ranges += " ranges read";
+  return ranges + " high, which no factor can correct.\nThe card keeps the factors that it had.";
 }
 
 bool StoreFieldFactors(Socket& socket, Tuples tuples, const FactorSets& sets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "manual/pcmcia/socket.h"
 #include "manual/pcmcia/tuple.h"
@@ -37,7 +38,11 @@
 // the card keeps the factors that it has.
 [[nodiscard]] bool AnyRises(const FactorSets& sets);
 
+// Names the ranges whose sets rise, as the pages name them: "The +/-5 Volts range reads high, ...".
+std::string RisesText(const FactorSets& sets);
+
 inline constexpr char kNotWrittenText[] = "CIS cal factors not written correctly!";
+// For a caller that has no sets to name.
 inline constexpr char kRisesText[] =
     "A range reads high, which no factor can correct.\n"
     "The card keeps the factors that it had.";

@@ -79,7 +79,7 @@ std::optional<std::string> dqPCMFendrilACalPropertyPage::Run() {
     GetProgressCtrl().StepIt();
   }
 
-  if (AnyRises(AddressesOf(sets))) return Incomplete(kRisesText);
+  if (AnyRises(AddressesOf(sets))) return Incomplete(RisesText(AddressesOf(sets)).c_str());
   const bool stored = StoreFieldFactors(*socket_, std::move(tuples), AddressesOf(sets));
   Node->Board()->UpdateAICalFactors();  // Even a write that failed may have changed the card.
   return stored ? kAppliedText : Incomplete(kNotWrittenText);

@@ -1,3 +1,5 @@
+#include "manual/pcmcia/cal_fac.h"
+#include "manual/pcmcia/chain.h"
 #include "tests/manual/pcmcia/card_fixture.h"
 #include "tests/support/runs.h"
 
@@ -143,6 +145,33 @@ TEST(FieldCalibration, AConverterStuckAtMidScaleIsNotCalibrated) {
   } card({"Card", 0x3C, 12, 2}, 1);
   EXPECT_EQ(FinalText(card), kNotWritten);
   EXPECT_EQ(card.memory.writes(), 0);
+}
+
+// A record cannot say that a range reads high, so nothing is stored, and the user learns which.
+// Every range takes its drift from the reference points of the +/-5 V range, which reads high here.
+TEST(FieldCalibration, TheRangesThatReadHighAreNamedAndNothingIsStored) {
+  FendrilCard card(test::EightRanges(), 1);
+  ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
+  const auto stored = card.Stored();
+  EXPECT_EQ(
+      FinalText(card),
+      "Calibration Incomplete...\n\nThe +/-10 Volts, +/-5 Volts, +/-2.5 Volts, +/-1.25 Volts, "
+      "0-10 Volts, 0-5 Volts, 0-2.5 Volts and 0-1.25 Volts ranges read high, which no factor "
+      "can correct.\nThe card keeps the factors that it had.");
+  EXPECT_EQ(card.memory.writes(), 0);
+  EXPECT_EQ(card.Stored(), stored);
+
+  // One range, or two, as the wizard's readings may give them.
+  const dqFieldCal16 falls(dq::kBip10Volts, 32768, 13200, 52300);
+  const dqFieldCal16 rises(dq::kBip5Volts, 32768, 13000, 52500);
+  const dqFieldCal16 also_rises(dq::kUni5Volts, 32768, 13000, 52500);
+  ASSERT_TRUE(AnyRises({&rises}));
+  ASSERT_FALSE(AnyRises({&falls}));
+  EXPECT_EQ(RisesText({&falls, &rises}),
+            "The +/-5 Volts range reads high, which no factor can correct.\n"
+            "The card keeps the factors that it had.");
+  EXPECT_THAT(RisesText({&rises, &falls, &also_rises}),
+              testing::StartsWith("The +/-5 Volts and 0-5 Volts ranges read high"));
 }
 
 }  // namespace
