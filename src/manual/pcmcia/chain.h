@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 
 #include "manual/pcmcia/socket.h"
@@ -38,6 +40,11 @@
 [[nodiscard]] bool AnyRises(const FactorSets& sets);
 
 inline constexpr char kNotWrittenText[] = "CIS cal factors not written correctly!";
+
+// For where the device library could not take up what the card holds after a store: its message,
+// and with which factors it goes on correcting. After a store that failed, which may have changed
+// the card, that is a put-back that failed.
+std::string NotTakenUpText(const std::string& device_message, bool stored);
 inline constexpr char kRisesText[] =
     "A range reads high, which no factor can correct.\n"
     "The card keeps the factors that it had.";
