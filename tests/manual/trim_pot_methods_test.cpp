@@ -133,6 +133,37 @@ TEST(TrimPotMethods, RestTheOutputsAfterOkAndAfterCancel) {
   }
 }
 
+// After a failure on a page, or none, an output that cannot be rested is named.
+TEST(TrimPotMethods, SayWhichOutputCouldNotBeRested) {
+  const std::string stays = std::string(kReadError) +
+                            "\n\nThe output of DAC2 could not be put back: it holds the last code "
+                            "that a page wrote to it.";
+  const struct {
+    int call;
+    int then;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {3, 0, {stays}},              // Rests 0 to 3, after Cancel.
+      {0, 1, {kReadError, stays}},  // The page's own write, and then the rest of DAC2.
+  };
+  for (const auto& [call, then, messages] : cases) {
+    SCOPED_TRACE(call);
+    TrimJob job("TessokK", kOutput, TessokK);
+    const auto transcript = job.Drive([&](Technician& user) {
+      ReachSheet(user);
+      if (call == 0) {
+        job.board.FailCall(1, 3);
+        OpenTab(user, "DAC0 Gain");
+      } else {
+        job.board.FailCall(call);
+        user.Click(ui::kCancel);
+      }
+    });
+    EXPECT_EQ(transcript.Messages(), messages);
+    EXPECT_EQ(transcript.Result(kSheet), ui::kCancel);
+  }
+}
+
 TEST(TessokB, NeedsTheMinus5VoltReferenceForACurrentLoop) {
   TrimJob job("TessokB", kOutput, TessokB, {.choice = "4 to 20mA", .reference = 10});
   const host::Transcript transcript = job.Calibrate().transcript;
