@@ -121,14 +121,13 @@ bool dqRTDIAOffsetCalPropertyPage::SetItem(int item, int value, const char* sett
                                            const char* stays) {
   const int error = dqSetConfig(dq::kExpansionInfo, Node->Parent()->BoardNumber(), 0, item, value);
   if (error == dq::kNoError) return true;
-  GiveUp(setting == nullptr ? DeviceMessage(error)
-                            : NotPutBackText(DeviceMessage(error),
-                                             sys::Format("The %s in the parent board's "
-                                                         "configuration",
-                                                         setting),
-                                             sys::Format("it stays %s, whatever the switch is "
-                                                         "set to",
-                                                         stays)));
+  if (setting == nullptr) {
+    GiveUp(DeviceMessage(error));
+  } else {
+    const std::string what = sys::Format("The %s in the parent board's configuration", setting);
+    const std::string left = sys::Format("it stays %s, whatever the switch is set to", stays);
+    GiveUp(NotPutBackText(DeviceMessage(error), what, left));
+  }
   return false;
 }
 
