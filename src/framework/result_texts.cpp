@@ -1,5 +1,7 @@
 #include "framework/result_texts.h"
 
+#include "platform/system/text.h"
+
 const char* FailureText(std::int32_t result) {
   switch (result & 0xFF) {
     case kMaxBipolarOffset:
@@ -23,4 +25,10 @@ const char* FailureText(std::int32_t result) {
     default:
       return kNoConvergenceText;
   }
+}
+
+std::string NotPutBackText(const std::string& device_message, const std::string& what,
+                           const std::string& stays) {
+  return sys::Format("%s\n\n%s could not be put back: %s.", device_message.c_str(), what.c_str(),
+                     stays.c_str());
 }

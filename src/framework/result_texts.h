@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Why a step of an automatic calibration failed: the low byte of its result. The bytes above tell
 // where. Which end of a trim gives which reason of a pair depends on how the trim is wired.
@@ -26,3 +27,9 @@ inline constexpr char kNoConvergenceText[] = "Cal did not converge!";
 
 // The text for a result's low byte. Any reason without one of its own did not converge.
 const char* FailureText(std::int32_t result);
+
+// What the user is told of an undo that failed: the device library's message, then a sentence that
+// `what` could not be put back, and what `stays` as it was left. The words "could not be put back"
+// are in every such message.
+std::string NotPutBackText(const std::string& device_message, const std::string& what,
+                           const std::string& stays);

@@ -67,10 +67,6 @@ std::vector<KnownGap> KnownGaps() {
        {kUndoFails},
        kStoresAsItGoes,
        "The device stores each range and channel."},
-      {"NirbelQ? output",
-       {kUndoFails},
-       kStoresAsItGoes,
-       "A trim that could not be put back after a cancel keeps its new value, unsaid."},
   };
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "sim/nirbel/nirbel_board.h"
 #include "tests/support/runs.h"
 
@@ -125,6 +127,54 @@ TEST_F(NirbelQ, CancelOrQuitPutsBackEveryMovedTrimBeforeTheClosingPulse) {
     EXPECT_EQ(board_.Stored(), shipped);
     EXPECT_THAT(Writes(board_.writes.end() - 3, board_.writes.end()),
                 ElementsAre("reg 0=0x0", "reg 0=0x80", "reg 0=0x0"));
+  }
+}
+
+// A failure cancels the sheet, or the user does, and a second strikes what the pages then do to
+// undo: each trim and output that they moved is put back, or a message says which stays as moved.
+TEST(NirbelQUndo, WhatCannotBePutBackIsNamed) {
+  constexpr char kDeviceMessage[] = "The board does not respond.";
+  const sim::NirbelBoard shelf{"NirbelQ", 4, 4, 1};
+  for (const bool user_cancels : {false, true}) {
+    for (int then = 1; then <= 20; ++then) {
+      SCOPED_TRACE(testing::Message() << (user_cancels ? "cancel, " : "failure, ") << then);
+      sim::NirbelBoard board{"NirbelQ", 4, 4, 1};
+      const auto codes = board.codes;
+      const auto transcript = test::Drive(board, Row("NirbelQ").call, [&](sim::Technician& user) {
+        user.Do(Choose{kList, 1});
+        for (const int type : {kVoltage, kCurrent}) {
+          user.Do(SelectTab{0});
+          user.Click(type);
+          for (const int tab : {1, 2}) {
+            user.Do(SelectTab{tab});
+            user.Do(Press{ui::Key::kPageUp, kSlider});
+          }
+        }
+        board.FailCall(user_cancels ? then : 1, user_cancels ? 0 : then);
+        user.Do(user_cancels ? ui::Action{ui::action::Click{ui::kCancel}}
+                             : ui::Action{Press{ui::Key::kPageUp, kSlider}});
+      });
+      const std::vector<std::string> messages = transcript.Messages();
+      const auto says = [&](const std::string& words) {
+        return std::ranges::any_of(messages, [&](const std::string& message) {
+          return message.find(kDeviceMessage) != std::string::npos &&
+                 message.find(words) != std::string::npos;
+        });
+      };
+      if (!user_cancels && then == 1) {
+        EXPECT_THAT(messages, ElementsAre(kDeviceMessage,
+                                          std::string(kDeviceMessage) +
+                                              "\n\nThe offset trim of the voltage outputs could "
+                                              "not be put back: they keep its new setting."));
+      }
+      EXPECT_EQ(transcript.Result(ui::WindowView::Type::kSheet), ui::kCancel);
+      if (board.Stored() != shelf.Stored()) {
+        EXPECT_TRUE(says("trim of the")) << "a trim left moved";
+      }
+      if (board.codes != codes) {
+        EXPECT_TRUE(says("could not be put back")) << "an output left";
+      }
+    }
   }
 }
 

@@ -133,6 +133,37 @@ TEST(TrimPotMethods, RestTheOutputsAfterOkAndAfterCancel) {
   }
 }
 
+// After a failure on a page, or none, an output that cannot be rested is named.
+TEST(TrimPotMethods, SayWhichOutputCouldNotBeRested) {
+  const std::string stays = std::string(kReadError) +
+                            "\n\nThe output of DAC2 could not be put back: it holds the last code "
+                            "that a page wrote to it.";
+  const struct {
+    int call;
+    int then;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {3, 0, {stays}},              // Rests 0 to 3, after Cancel.
+      {0, 1, {kReadError, stays}},  // The page's own write, and then the rest of DAC2.
+  };
+  for (const auto& [call, then, messages] : cases) {
+    SCOPED_TRACE(call);
+    TrimJob job("TessokK", kOutput, TessokK);
+    const auto transcript = job.Drive([&](Technician& user) {
+      ReachSheet(user);
+      if (call == 0) {
+        job.board.FailCall(1, 3);
+        OpenTab(user, "DAC0 Gain");
+      } else {
+        job.board.FailCall(call);
+        user.Click(ui::kCancel);
+      }
+    });
+    EXPECT_EQ(transcript.Messages(), messages);
+    EXPECT_EQ(transcript.Result(kSheet), ui::kCancel);
+  }
+}
+
 TEST(TessokB, NeedsTheMinus5VoltReferenceForACurrentLoop) {
   TrimJob job("TessokB", kOutput, TessokB, {.choice = "4 to 20mA", .reference = 10});
   const host::Transcript transcript = job.Calibrate().transcript;
@@ -219,6 +250,68 @@ TEST(OskelH, SwitchesTheConfigurationBackOnceHoweverTheAmplifierPageEnds) {
   }
 }
 
+// A parent board that refuses one value of one setting of its expansion board.
+struct RefusingParent : TrimPotBoard {
+  RefusingParent(int item, int value) : TrimPotBoard(OskelH({.range = kUni10Volts}), 2) {
+    refused = {item, value};
+  }
+  const dqErrResult& SetConfig(int info_type, int device, int item, int value) override {
+    if (std::pair(item, value) == refused) return Fail(kErrNotConfigurable);
+    return TrimPotBoard::SetConfig(info_type, device, item, value);
+  }
+  std::pair<int, int> refused;
+};
+
+// A refused switch is not taken as made: the sheet ends without the prompt that would follow it,
+// and without a prompt to switch it back. A setting that cannot be put back is named.
+TEST(OskelH, TakesNoRefusedSettingAsMadeAndNamesOneThatStays) {
+  const std::string refused = [] {
+    char text[kErrMsgSize] = {};
+    dqGetErrMsg(kErrNotConfigurable, text);
+    return std::string(text);
+  }();
+  constexpr char kGainOff[] = "Set S2 1-7 gain select to OFF (Gain=1).";
+  constexpr char kFourWire[] = "Set channel 0 configuration switch to 4-wire.";
+  constexpr char kGainBack[] = "Set S2 1-7 gain select back to 7.";
+  constexpr char kWiringBack[] = "Set channel configuration back to 3-wire.";
+  const std::string gain_stays =
+      refused +
+      "\n\nThe S2 1-7 gain select in the parent board's configuration could not be put back: it "
+      "stays OFF (Gain=1), whatever the switch is set to.";
+  const std::string wiring_stays =
+      refused +
+      "\n\nThe channel 0 wiring in the parent board's configuration could not be put back: it "
+      "stays 4-wire, whatever the switch is set to.";
+  const struct {
+    int item;
+    int value;
+    std::vector<std::string> messages;
+    std::pair<int, int> configuration;  // Gain select and wiring, as the sheet leaves them.
+  } cases[] = {
+      {kItemGainSelect, 1, {refused}, {7, 2}},
+      {kItemChannelWiring, 1, {kGainOff, refused, kGainBack}, {7, 2}},
+      {kItemGainSelect, 7, {kGainOff, kFourWire, kGainBack, gain_stays, kWiringBack}, {1, 2}},
+      {kItemChannelWiring, 2, {kGainOff, kFourWire, kGainBack, kWiringBack, wiring_stays}, {7, 1}},
+  };
+  for (const auto& [item, value, messages, configuration] : cases) {
+    SCOPED_TRACE(testing::Message() << item << " = " << value);
+    RefusingParent board(item, value);
+    const auto transcript =
+        test::Drive(board, test::ProcedureOf("OskelH").call, [](Technician& user) {
+          OpenTab(user, "IA Offset");
+          while (!user.Look().controls.empty() && !test::IsSheet(user.Look())) user.Click(ui::kOk);
+          if (test::IsSheet(user.Look())) user.Click(ui::kCancel);
+        });
+    EXPECT_EQ(transcript.Messages(), messages);
+    EXPECT_EQ(transcript.Result(kSheet), ui::kCancel);
+    int gain_select = 0;
+    int wiring = 0;
+    board.GetConfig(kExpansionInfo, 0, kItemGainSelect, &gain_select);
+    board.GetConfig(kExpansionChannelInfo, 16, kItemChannelWiring, &wiring);
+    EXPECT_EQ(std::pair(gain_select, wiring), configuration);
+  }
+}
+
 TEST(OskelF, RemindsOfChannel0sGainUnlessCancelledOrAlready1) {
   const struct {
     int gain;
@@ -234,6 +327,29 @@ TEST(OskelF, RemindsOfChannel0sGainUnlessCancelledOrAlready1) {
     });
     EXPECT_EQ(transcript.Messages(), messages);
   }
+}
+
+// Where channel 0's gain cannot be read, the user cannot be reminded of it, and is told so.
+TEST(OskelF, SaysThatTheGainSwitchStaysWhereTheGainCannotBeRead) {
+  struct : TrimPotBoard {
+    using TrimPotBoard::TrimPotBoard;
+    const dqErrResult& GetConfig(int info_type, int device, int item, int* value) override {
+      if (refuse && item == kItemChannelGain) return Fail(kErrNotResponding);
+      return TrimPotBoard::GetConfig(info_type, device, item, value);
+    }
+    bool refuse = false;
+  } board(OskelF({.first_channel_gain = 10}), 2);
+  const auto transcript =
+      test::Drive(board, test::ProcedureOf("OskelF").call, [&](Technician& user) {
+        OpenTab(user, "x2.5 Gain");
+        board.refuse = true;
+        user.Click(ui::kOk);
+      });
+  EXPECT_THAT(transcript.Messages(),
+              ElementsAre(std::string(kReadError) +
+                          "\n\nChannel 0's gain could not be put back: its switch stays at a gain "
+                          "of 1 until it is set back by hand."));
+  EXPECT_EQ(transcript.Result(kSheet), ui::kCancel);
 }
 
 TEST(ColdJunctionPage, OpensInFahrenheitAndChangesToCelsius) {

@@ -77,6 +77,44 @@ TEST(ChannelCalPage, WritesNoTimeAfterOneRefusedOrUnreadableCoefficient) {
   }
 }
 
+// The input mode is put back at the end of every run, after a success or a failed step alike. An
+// input left in another mode must be named.
+template <class Make>
+void ExpectInputModeSaid(const Make& make) {
+  const std::string stays_differential =
+      "The board does not respond.\n\nThe input mode could not be put back: the inputs stay "
+      "differential.";
+  auto sound = make();
+  SCOPED_TRACE(sound.node().BoardName().c_str());
+  const int first = sound.calls();
+  ASSERT_TRUE(RunInput(sound).passed());
+  const int calls = sound.calls() - first;
+  // The last calls of a run, and readings each followed, at once or after one more call of the
+  // failed step, by the put-back.
+  std::vector<std::pair<int, int>> failures = {{calls, 0}, {calls - 1, 0}, {calls - 2, 0}};
+  for (const int n : {calls / 4, calls / 2, calls * 3 / 4}) {
+    for (const int then : {1, 2}) failures.emplace_back(n, then);
+  }
+  int left_differential[2] = {};  // After a success, after a failure.
+  for (const auto& [n, then] : failures) {
+    SCOPED_TRACE(testing::Message() << n << ", " << then);
+    auto device = make();
+    device.FailCall(n, then);
+    const InputRun run = RunInput(device);
+    if (device.input().single_ended == 1) continue;
+    ++left_differential[run.passed() ? 0 : 1];
+    EXPECT_EQ(device.input().single_ended, 0U);
+    EXPECT_EQ(run.transcript.Messages().back(), stays_differential);
+  }
+  EXPECT_GE(left_differential[0], 1);
+  EXPECT_GE(left_differential[1], 1);
+}
+
+TEST(ChannelCalPage, SaysWhereTheInputModeCannotBePutBack) {
+  ExpectInputModeSaid(test::Usb117);
+  ExpectInputModeSaid([] { return sim::HobrinK("HobrinK-130", 130, 1); });
+}
+
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {
   sim::LudremA device(1);
   RunInput(device);  // The first run also times the delay loop.

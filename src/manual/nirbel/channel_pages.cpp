@@ -87,8 +87,8 @@ void dqNirbelChanPage::ReadSelected() {
 }
 
 bool dqNirbelChanPage::WriteOutputs() {
-  return DriveOutputs(std::max(channel_, 0),
-                      range_ == kNone ? NirbelOutputs::kVoltageRange : range_, restore_value_);
+  return PutBackOutputs(std::max(channel_, 0),
+                        range_ == kNone ? NirbelOutputs::kVoltageRange : range_, restore_value_);
 }
 
 void dqNirbelChanPage::FillChannelList(int first, int count) {

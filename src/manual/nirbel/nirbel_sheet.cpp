@@ -1,6 +1,7 @@
 #include "manual/nirbel/nirbel_sheet.h"
 
 #include "framework/bold_font.h"
+#include "framework/result_texts.h"
 #include "platform/ui/message_box.h"
 #include "resources/templates.h"
 
@@ -35,32 +36,59 @@ std::optional<std::uint16_t> dqNirbelPropertyPage::ReadRegister(Register offset)
   return value;
 }
 
-bool dqNirbelPropertyPage::WriteRegister(Register offset, std::uint16_t value) {
-  return !Failed(node_->Board()->Houtw(register_base_ + offset, value));
+bool dqNirbelPropertyPage::WriteRegister(Register offset, std::uint16_t value, const Undo& undo) {
+  return !Failed(node_->Board()->Houtw(register_base_ + offset, value), undo);
+}
+
+std::pair<int, int> dqNirbelPropertyPage::Selected(int channel, int range) const {
+  if (channel < outputs_.All()) return {channel, channel + 1};
+  return {outputs_.First(range), outputs_.First(range) + outputs_.Count(range)};
 }
 
 bool dqNirbelPropertyPage::DriveOutputs(int channel, int range, std::uint16_t code) {
-  const bool all = channel >= outputs_.All();
-  const int first = all ? outputs_.First(range) : channel;
-  const int count = all ? outputs_.Count(range) : 1;
-  for (int i = 0; i < count; ++i) {
-    if (Failed(node_->Board()->AOut(first + i, range, code))) return false;
+  const auto [first, end] = Selected(channel, range);
+  for (int output = first; output < end; ++output) {
+    if (Failed(node_->Board()->AOut(output, range, code))) return false;
   }
   return true;
 }
 
-bool dqNirbelPropertyPage::Failed(const dqErrResult& result) {
+bool dqNirbelPropertyPage::PutBackOutputs(int channel, int range, std::uint16_t code) {
+  const auto [first, end] = Selected(channel, range);
+  std::string failed;
+  std::string message;
+  int failures = 0;
+  for (int output = first; output < end; ++output) {
+    const dqErrResult& result = node_->Board()->AOut(output, range, code);
+    if (result.ErrNo() == 0) continue;
+    if (failures++ == 0) message = result.ErrMsg();
+    failed += (failed.empty() ? "" : ", ") + std::to_string(output);
+  }
+  if (failures == 0) return true;
+  const bool one = failures == 1;
+  Report(NotPutBackText(message, (one ? "The code of output " : "The codes of outputs ") + failed,
+                        one ? "it holds the last level that it was driven to"
+                            : "they hold the last level that they were driven to"));
+  return false;
+}
+
+bool dqNirbelPropertyPage::Failed(const dqErrResult& result, const Undo& undo) {
   if (result.ErrNo() == 0) return false;
+  Report(undo.what.empty() ? result.ErrMsg()
+                           : NotPutBackText(result.ErrMsg(), undo.what, undo.stays));
+  return true;
+}
+
+void dqNirbelPropertyPage::Report(const std::string& text) {
   ui::PropertySheet* const running = Sheet();
   if (closing_) {
-    ui::ShowMessage(result.ErrMsg());
+    ui::ShowMessage(text);
   } else if (running == nullptr || !running->IsOpen()) {
-    if (unreported_.empty()) unreported_ = result.ErrMsg();
+    if (unreported_.empty()) unreported_ = text;
   } else {
-    running->ShowMessage(result.ErrMsg());
+    running->ShowMessage(text);
     running->PressCancel();
   }
-  return true;
 }
 
 dqNirbelCalPropertySheet& dqNirbelPropertyPage::sheet() const {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "device_interface/component_node.h"
 #include "device_interface/device_library.h"
@@ -43,7 +44,8 @@ class dqNirbelCalPropertySheet : public ui::PropertySheet {
 //
 // An access that fails shows the device library's message and cancels the sheet, whose pages then
 // put back what they changed. One before the sheet runs is kept for the method, which then runs no
-// sheet. While the sheet closes, a failure is only shown.
+// sheet. While the sheet closes, a failure is only shown. Where a put-back fails, the message also
+// says what could not be put back and what it holds.
 class dqNirbelPropertyPage : public ui::PropertyPage {
  public:
   dqNirbelPropertyPage(const dqComponentNode* node, int template_id, NirbelOutputs outputs);
@@ -65,14 +67,24 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
     kTrimData = 0xA,
   };
 
+  // For an access that puts back what the pages changed: what it puts back, and what that holds
+  // where it fails. Empty for any other access.
+  struct Undo {
+    std::string what;
+    std::string stays;
+  };
+
   // Nothing, or false, after a failure.
   std::optional<std::uint16_t> ReadRegister(Register offset);
-  bool WriteRegister(Register offset, std::uint16_t value);
+  bool WriteRegister(Register offset, std::uint16_t value, const Undo& undo = {});
   // Writes one output, or every output of the range's type, and stops at a failure.
   bool DriveOutputs(int channel, int range, std::uint16_t code);
+  // Gives one output, or every output of the range's type, its code back. Every output is written
+  // even after one fails; one message names those that failed.
+  bool PutBackOutputs(int channel, int range, std::uint16_t code);
   // Whether the access failed. If so, the user is told and, but while the sheet closes, Cancel is
   // pressed.
-  bool Failed(const dqErrResult& result);
+  bool Failed(const dqErrResult& result, const Undo& undo = {});
   // For the pages' handlers of Cancel and of the end of the sheet.
   void WhileClosing(bool closing) { closing_ = closing; }
 
@@ -86,6 +98,10 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
   std::uint16_t trim_value_ = 0;  // What the board holds: the last value read or written.
 
  private:
+  // The outputs that a channel stands for, from first to one past the last.
+  std::pair<int, int> Selected(int channel, int range) const;
+  void Report(const std::string& text);
+
   std::uint32_t register_base_;
   std::string unreported_;  // A failure from before the sheet ran.
   bool closing_ = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/display_controls.h"
+#include "platform/system/text.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ enum Control {
   kTrimValue = 1122,
 };
 
-constexpr NirbelSliderPage::Trim kOffsetTrim{210, 0.0, 0.1, 0x7F90, 0x8070, 0x10};
-constexpr NirbelSliderPage::Trim kGainTrim{212, 10.0, 19.608, 0xFC78, 0xFD58, 0x11};
+constexpr NirbelSliderPage::Trim kOffsetTrim{210, 0.0, 0.1, 0x7F90, 0x8070, 0x10, "offset"};
+constexpr NirbelSliderPage::Trim kGainTrim{212, 10.0, 19.608, 0xFC78, 0xFD58, 0x11, "gain"};
 
 // What is added to a trim's command.
 constexpr std::uint16_t kOnBoardWithCurrentOutputs = 0x10;
@@ -69,8 +70,14 @@ void NirbelSliderPage::OnCancel() { PutBack(); }
 void NirbelSliderPage::PutBack() {
   WhileClosing(true);
   for (const auto& [command, value] : first_read_) {
-    if (moved_.contains(command)) WriteTrim(command, value);
+    if (moved_.contains(command)) WriteTrim(command, value, TrimUndo(command));
   }
+}
+
+NirbelSliderPage::Undo NirbelSliderPage::TrimUndo(std::uint16_t command) const {
+  const bool current = outputs_.current != 0 && (command & kForCurrentOutputs) != 0;
+  return {sys::Format("The %s trim of the %s outputs", trim_.name, current ? "current" : "voltage"),
+          "they keep its new setting"};
 }
 
 // A thumb that is being dragged takes effect when the mouse lets it go.
@@ -100,8 +107,8 @@ std::uint16_t NirbelSliderPage::Command() const {
          (sheet().range == NirbelOutputs::kCurrentRange ? kForCurrentOutputs : 0);
 }
 
-bool NirbelSliderPage::WriteTrim(std::uint16_t command, std::uint16_t value) {
-  return WriteRegister(kSelect, command) && WriteRegister(kTrimData, value);
+bool NirbelSliderPage::WriteTrim(std::uint16_t command, std::uint16_t value, const Undo& undo) {
+  return WriteRegister(kSelect, command, undo) && WriteRegister(kTrimData, value, undo);
 }
 
 // A write that fails may have reached the trim, which Cancel therefore puts back. A trim whose

@@ -10,7 +10,8 @@
 // chosen output type with a slider.
 //
 // Every completed movement of the slider goes to the board at once. Cancel puts back each trim that
-// was moved, of either type, as it was first read. A trim that could not be read is not moved.
+// was moved, of either type, as it was first read, also after one of them has failed; a message
+// names each that could not be put back. A trim that could not be read is not moved.
 class NirbelSliderPage : public dqNirbelPropertyPage {
  public:
   struct Trim {
@@ -20,6 +21,7 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
     int lowest;  // The slider's ends.
     int highest;
     std::uint16_t command;  // On a board that has voltage outputs only.
+    const char* name;
   };
 
   NirbelSliderPage(const dqComponentNode* node, NirbelOutputs outputs, const Trim& trim);
@@ -37,7 +39,9 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
  private:
   std::uint16_t Command() const;
-  bool WriteTrim(std::uint16_t command, std::uint16_t value);
+  bool WriteTrim(std::uint16_t command, std::uint16_t value, const Undo& undo = {});
+  // What a trim that could not be put back leaves.
+  Undo TrimUndo(std::uint16_t command) const;
   void ApplySlider();
   void ShowTrimValue() const;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/page_manager.h"
+#include "framework/result_texts.h"
 #include "manual/parent_board.h"
 #include "platform/system/text.h"
 
@@ -68,7 +69,8 @@ bool dqOskelX25PropertyPage::OnKillActive() {
   int error = dq::kNoError;
   const auto gain = ChannelItem(*Node, 0, dq::kItemChannelGain, error);
   if (!gain) {
-    GiveUp(DeviceMessage(error));
+    GiveUp(NotPutBackText(DeviceMessage(error), "Channel 0's gain",
+                          "its switch stays at a gain of 1 until it is set back by hand"));
   } else if (*gain != 1) {
     ShowMessage(sys::Format("Switch Ch 0 gain back to %d.", *gain), "Ch 0 Gain Setting",
                 ui::Buttons::kOk, ui::Icon::kExclamation);
@@ -115,20 +117,29 @@ void dqRTDIAOffsetCalPropertyPage::OnCancel() {
   SwitchBack();
 }
 
-bool dqRTDIAOffsetCalPropertyPage::SetItem(int item, int value) {
+bool dqRTDIAOffsetCalPropertyPage::SetItem(int item, int value, const char* setting,
+                                           const char* stays) {
   const int error = dqSetConfig(dq::kExpansionInfo, Node->Parent()->BoardNumber(), 0, item, value);
-  if (error != dq::kNoError) GiveUp(DeviceMessage(error));
-  return error == dq::kNoError;
+  if (error == dq::kNoError) return true;
+  if (setting == nullptr) {
+    GiveUp(DeviceMessage(error));
+  } else {
+    const std::string what = sys::Format("The %s in the parent board's configuration", setting);
+    const std::string left = sys::Format("it stays %s, whatever the switch is set to", stays);
+    GiveUp(NotPutBackText(DeviceMessage(error), what, left));
+  }
+  return false;
 }
 
+// Each setting is put back even where the other could not be.
 void dqRTDIAOffsetCalPropertyPage::SwitchBack() {
   if (!std::exchange(entered_, false)) return;
   if (std::exchange(gain_switched_, false)) {
     ShowMessage(sys::Format("Set S2 1-7 gain select back to %d.", saved_gain_select_));
-    SetItem(dq::kItemGainSelect, saved_gain_select_);
+    SetItem(dq::kItemGainSelect, saved_gain_select_, "S2 1-7 gain select", "OFF (Gain=1)");
   }
   if (std::exchange(wiring_switched_, false)) {
     ShowMessage("Set channel configuration back to 3-wire.");
-    SetItem(dq::kItemChannelWiring, saved_wiring_);
+    SetItem(dq::kItemChannelWiring, saved_wiring_, "channel 0 wiring", "4-wire");
   }
 }

@@ -22,7 +22,7 @@ class dqOskelCalPropertyPage : public dqADCalPropertyPage {
 
 // The x2.5 gain is trimmed with channel 0 switched to a gain of 1. When it is left, this page
 // reminds the user of the gain that the configuration holds, or ends the sheet where that cannot be
-// read.
+// read, saying that the switch stays at 1.
 class dqOskelX25PropertyPage : public dqOskelCalPropertyPage {
  public:
   using dqOskelCalPropertyPage::dqOskelCalPropertyPage;
@@ -33,7 +33,8 @@ class dqOskelX25PropertyPage : public dqOskelCalPropertyPage {
 
 // The RTD amplifier is trimmed at a gain of 1 through a 4-wire channel 0. While it is active this
 // page has the configuration and the user's switches set so. However it ends, Cancel included, it
-// has them set back. A setting that cannot be read or written ends the sheet as cancelled.
+// has them set back. A setting that cannot be read or written ends the sheet as cancelled; nothing
+// after it takes a refused setting as made, and one that could not be put back is named.
 class dqRTDIAOffsetCalPropertyPage : public dqOskelCalPropertyPage {
  public:
   using dqOskelCalPropertyPage::dqOskelCalPropertyPage;
@@ -45,8 +46,9 @@ class dqRTDIAOffsetCalPropertyPage : public dqOskelCalPropertyPage {
 
  private:
   void SwitchForTrim();
-  // False, after the device library's message and a press of Cancel, where the write failed.
-  bool SetItem(int item, int value);
+  // False, after the device library's message and a press of Cancel, where the write failed. For a
+  // setting that is being put back, the message names it and what it `stays`.
+  bool SetItem(int item, int value, const char* setting = nullptr, const char* stays = nullptr);
   void SwitchBack();
 
   int saved_gain_select_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/cal_method.h"
+#include "framework/result_texts.h"
 #include "manual/pcmcia/cal_fac.h"
 #include "platform/system/text.h"
 
@@ -182,4 +183,15 @@ bool StoreFieldFactors(Socket& socket, Tuples tuples, const FactorSets& sets) {
   Tuples read_back;
   return WriteCISTuples(socket, tuples, count, sets) != 0 &&
          ReadCISTuples(socket, read_back) != 0 && VerifyFieldCal(count, tuples, read_back);
+}
+
+std::string NotTakenUpText(const std::string& device_message, bool stored) {
+  if (!stored) {
+    return NotPutBackText(device_message, "The device library's copy of the card's factors",
+                          "it corrects with those that it held before, until it reads the card "
+                          "again");
+  }
+  return device_message +
+         "\n\nThe new factors are stored on the card, but the device library could not take them "
+         "up: it corrects with the old ones until it reads the card again.";
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr int kProgressStep = 10;
 
 constexpr char kReadErrorText[] = "CIS Read Error...Cannot run calibration!";
+constexpr char kCompleteText[] = "Calibration Complete...";
 constexpr char kAppliedText[] =
     "Calibration Complete...\n\n"
     "All programs that use the Kestrel Library "
@@ -81,6 +82,10 @@ std::optional<std::string> dqPCMFendrilACalPropertyPage::Run() {
 
   if (AnyRises(AddressesOf(sets))) return Incomplete(RisesText(AddressesOf(sets)).c_str());
   const bool stored = StoreFieldFactors(*socket_, std::move(tuples), AddressesOf(sets));
-  Node->Board()->UpdateAICalFactors();  // Even a write that failed may have changed the card.
-  return stored ? kAppliedText : Incomplete(kNotWrittenText);
+  // Even a write that failed may have changed the card.
+  const dqErrResult& taken = Node->Board()->UpdateAICalFactors();
+  const std::string outcome = stored ? kAppliedText : Incomplete(kNotWrittenText);
+  if (taken.ErrNo() == 0) return outcome;
+  return sys::Format("%s\n\n%s", stored ? kCompleteText : outcome.c_str(),
+                     NotTakenUpText(taken.ErrMsg(), stored).c_str());
 }

@@ -5,6 +5,7 @@
 
 #include "framework/bold_font.h"
 #include "framework/page_manager.h"
+#include "framework/result_texts.h"
 #include "manual/software/text_pages.h"
 #include "manual/software/ulvask_a_factors.h"
 #include "manual/software/wizard_sheets.h"
@@ -100,6 +101,12 @@ bool MeasuringPage::Failed() {
   return error.ErrNo() != 0;
 }
 
+bool MeasuringPage::NotPutBack(const std::string& what, const std::string& stays) {
+  const dqErrResult error = Node->Board()->Err();
+  if (error.ErrNo() != 0) ShowMessage(NotPutBackText(error.ErrMsg(), what, stays));
+  return error.ErrNo() != 0;
+}
+
 // The start page has no values, so the first are those of page 1.
 void MeasuringPage::SetSheetValues(std::initializer_list<double> values) {
   auto& sheet = static_cast<dqManualSoftwareCalPropertySheet&>(*Sheet());
@@ -121,10 +128,16 @@ bool dqManualSfwCalPropertyPage::OnSetActive() {
 
 std::optional<double> dqManualSfwCalPropertyPage::Measure() {
   dqBoard& board = *Node->Board();
-  board.SetCompAIData(0);
+  const bool switched_off = board.SetCompAIData(0).ErrNo() == 0;
   // Factors made from corrected readings would leave the card all but uncorrected.
   const std::optional<double> mean = Failed() ? std::nullopt : Average<double>(0);
+  // The readings hold even where the compensation stays off; the user is told that it does.
   board.SetCompAIData(1);
+  if (switched_off) {
+    NotPutBack("The card's compensation", "the device library leaves its readings uncorrected");
+  } else {
+    Failed();
+  }
   return mean;
 }
 
@@ -151,11 +164,14 @@ std::optional<double> dqUlvaskASfwCalPropertyPage::Measure() {
     return std::nullopt;
   }
   ulvask_a::Input(board).SetCompData(0);
-  ulvask_a::SetFactors(board, ulvask_a::kNoCorrection);
+  const bool set_aside = ulvask_a::SetFactors(board, ulvask_a::kNoCorrection).ErrNo() == 0;
   const std::optional<double> mean = Failed() ? std::nullopt : Average<float>(kPauseMicroseconds);
   ulvask_a::SetFactors(board, *saved);
   // Should that fail, the last calibration is gone, and the user must know before cancelling.
-  return Failed() ? std::nullopt : mean;
+  const bool lost = set_aside ? NotPutBack("The board's calibration factors",
+                                           "it keeps factors that correct nothing")
+                              : Failed();
+  return lost ? std::nullopt : mean;
 }
 
 ui::PropertyPage::Move dqUlvaskASfwCalPropertyPage::Deliver(const std::vector<double>& readings) {

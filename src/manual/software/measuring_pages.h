@@ -37,6 +37,9 @@ class MeasuringPage : public dqCalPropertyPage {
   std::optional<double> Average(std::uint32_t pause_microseconds);
   // Whether the board's last operation failed; the user has then been told.
   bool Failed();
+  // The same for an operation that put back what a test set aside: the message says that `what`
+  // could not be put back, and what `stays`.
+  bool NotPutBack(const std::string& what, const std::string& stays);
   void SetSheetValues(std::initializer_list<double> values);
   const Layout& layout() const { return layout_; }
 
@@ -49,7 +52,8 @@ class MeasuringPage : public dqCalPropertyPage {
 };
 
 // Three tests: at -60 % of full scale, at 0 V and at +60 %. A test can be repeated only by coming
-// back to the page.
+// back to the page. A test switches the card's compensation off and on again: where it stays
+// off, the reading still counts, and the user is told.
 class dqManualSfwCalPropertyPage : public MeasuringPage {
  public:
   dqManualSfwCalPropertyPage(const dqComponentNode* node, int template_id, unsigned range,

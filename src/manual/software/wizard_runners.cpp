@@ -87,8 +87,10 @@ void dqOldCalPageManager::ManualSfwCal(unsigned ranges[]) {
   const FieldWriteResult result = WriteFieldCalFactors(
       board.SlotNum(), sheet.values().data(), ranges, sheet.values().size() / sheet.kValuesPerPage);
   if (result != kFactorsWritten) return ShowFailure(kCaption, ReasonFor(result));
-  board.UpdateAICalFactors();
-  ShowSuccess(kCaption, CompleteText());
+  const dqErrResult& taken = board.UpdateAICalFactors();
+  ShowSuccess(kCaption, taken.ErrNo() == 0 ? CompleteText()
+                                           : "Calibration Complete...\n\n" +
+                                                 NotTakenUpText(taken.ErrMsg(), /*stored=*/true));
 }
 
 unsigned dqOldCalPageManager::UlvaskASfwCal(unsigned /*ranges*/[]) {

@@ -1,6 +1,7 @@
 #include "manual/tessok/tessok_methods.h"
 
 #include "device_interface/board.h"
+#include "framework/result_texts.h"
 #include "manual/dialogs/selection_dialogs.h"
 #include "manual/trim_steps.h"
 #include "platform/system/text.h"
@@ -10,10 +11,13 @@ using sys::Format;
 
 namespace {
 
-// Leaves an output at its resting code once the sheet has closed, or says why it could not.
+// Leaves an output at its resting code once the sheet has closed, or says why it could not and
+// what it holds instead.
 void Rest(const dqComponentNode& node, int channel, int range, unsigned code) {
   const dqErrResult& result = node.Board()->AOut(channel, range, code);
-  if (result.ErrNo() != 0) ui::ShowMessage(result.ErrMsg());
+  if (result.ErrNo() == 0) return;
+  ui::ShowMessage(NotPutBackText(result.ErrMsg(), Format("The output of DAC%d", channel),
+                                 "it holds the last code that a page wrote to it"));
 }
 
 // Where one output is measured and trimmed.

@@ -6,6 +6,7 @@
 #include "device_interface/converters.h"
 #include "device_interface/log_stream.h"
 #include "framework/bold_font.h"
+#include "framework/configuration.h"
 #include "framework/result_texts.h"
 #include "platform/system/text.h"
 #include "usb_net_auto/channel_cal/board_types.h"
@@ -50,7 +51,19 @@ void ChannelCalPage::Calibrate() {
   ShowCancel();
   RunSteps(steps, [&](int step) { return RunStep(*engine, step); });
   Conclude([&] { return Store(*engine, type); });
+  RestoreInputMode(*engine);
   Finish();
+}
+
+// Left differential, every program that reads the inputs single-ended would read pairs.
+void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
+  const int error = engine.RestoreInputMode();
+  if (error == dq::kNoError) return;
+  const unsigned mode = Node->Board()->AI()->GetSingleEnded();
+  const std::string stays = mode == 0   ? "differential"
+                            : mode == 1 ? "single-ended"
+                                        : sys::Format("in mode %u", mode);
+  ShowMessage(NotPutBackText(DeviceMessage(error), "The input mode", "the inputs stay " + stays));
 }
 
 int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {

@@ -9,7 +9,8 @@
 // Runs a ChannelEngine's steps and, when all have passed, stores the coefficients and then the
 // time. A store that does not hold, also one of references from a file before the steps, fails
 // the run and ends what is written. It pauses after each step and waits for OK at the end, whatever
-// the node says about dialogs.
+// the node says about dialogs. However the run ends, the input gets its mode back; a message says
+// where it cannot.
 class ChannelCalPage : public EnginePage {
  public:
   ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);
@@ -27,6 +28,7 @@ class ChannelCalPage : public EnginePage {
   int RunStep(ChannelEngine& engine, int step);
   int Store(ChannelEngine& engine, int type);
   void ShowCalTime(ChannelEngine& engine);
+  void RestoreInputMode(ChannelEngine& engine);
 };
 
 class dqHobrinADCalPropertyPage : public ChannelCalPage {

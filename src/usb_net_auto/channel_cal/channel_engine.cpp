@@ -17,7 +17,7 @@ ChannelEngine::ChannelEngine(dqBoard& board, DeviceMemory memory, int channels,
       cal_time_address_(cal_time_address),
       saved_input_mode_(board.AI()->GetSingleEnded()) {}
 
-ChannelEngine::~ChannelEngine() { board_.AI()->SetSingleEnded(saved_input_mode_); }
+int ChannelEngine::RestoreInputMode() { return board_.AI()->SetSingleEnded(saved_input_mode_); }
 
 bool ChannelEngine::WriteCalTime() {
   return WriteCalTimeRecord(memory_, cal_time_address_, CalTimeAccess::kBytewise);

@@ -28,13 +28,14 @@ struct CalStep {
 //
 // An engine serves one run: Prepare, UpdateVRefs, each step once and in order, and, if all have
 // passed, WriteADCCoefficients and WriteCalTime. The steps store nothing. The board must have an
-// analog input, whose input mode is put back at the end.
+// analog input, whose input mode the run puts back at its end with RestoreInputMode, where a
+// failure can still be reported.
 //
 // The device may acknowledge a write that it has lost, so every store is read back. A stored
 // reference that cannot be read fails the first step, with the device library's error.
 class ChannelEngine {
  public:
-  virtual ~ChannelEngine();
+  virtual ~ChannelEngine() = default;
 
   virtual void Prepare() {}
   // Stores the voltages of the registered reference file, if there is a complete one, and uses
@@ -48,6 +49,9 @@ class ChannelEngine {
   // True when the record holds.
   virtual bool WriteCalTime();
   virtual std::string ReadCalTime();
+  // Gives the input the mode that it had when the engine was made. Returns the device library's
+  // error number; the input is then in the mode that GetSingleEnded reports.
+  int RestoreInputMode();
 
   const std::vector<CalStep>& steps() const { return steps_; }
   // Empty for a step that does not exist.

@@ -135,6 +135,39 @@ TEST(FieldCalibration, AFailureKeepsTheLastCalibration) {
   EXPECT_EQ(unknown.Stored(), known.Stored());
 }
 
+// The device library is told of what the card now holds, also after a store that failed. Where it
+// cannot take that up, the user is told with which factors it goes on.
+TEST(FieldCalibration, SaysWhereTheDeviceLibraryCannotTakeUpTheCard) {
+  const std::string not_responding = "\n\nThe board does not respond.\n\n";
+  const struct {
+    bool refused;
+    std::string text;
+  } cases[] = {
+      {false, "Calibration Complete..." + not_responding +
+                  "The new factors are stored on the card, but the device library could not take "
+                  "them up: it corrects with the old ones until it reads the card again."},
+      {true, kNotWritten + not_responding +
+                 "The device library's copy of the card's factors could not be put back: it "
+                 "corrects with those that it held before, until it reads the card again."},
+  };
+  for (const auto& [refused, text] : cases) {
+    SCOPED_TRACE(refused);
+    const auto card_for = [&] {
+      auto card = std::make_unique<FendrilCard>(test::EightRanges(), 1);
+      card->driver.faults.write_refused = refused;
+      card->Program(300);
+      return card;
+    };
+    const auto sound = card_for();
+    const int first = sound->calls();
+    FinalText(*sound);
+    const auto card = card_for();
+    card->FailCall(sound->calls() - first);  // The last call: the device library told.
+    EXPECT_EQ(FinalText(*card), text);
+    EXPECT_EQ(card->reloads(), 0);
+  }
+}
+
 TEST(FieldCalibration, AConverterStuckAtMidScaleIsNotCalibrated) {
   struct StuckCard : FendrilCard {
     using FendrilCard::FendrilCard;

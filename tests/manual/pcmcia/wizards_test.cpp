@@ -144,18 +144,37 @@ TEST(UlvaskAWizard, ARepeatedTestReplacesItsReadingUnlessItFails) {
   EXPECT_LE(card.WorstError(test::kInput), card.Limit(test::kInput));
 }
 
+// A test sets the factors aside for its hundred readings, and then puts them back.
 TEST(UlvaskAWizard, ATestFailsWhenTheFactorsCannotBeSetAsideOrPutBack) {
-  for (const int call : {1, 102}) {  // Before and after the hundred readings.
+  const std::string lost = std::string(kNotResponding) +
+                           "\n\nThe board's calibration factors could not be put back: it keeps "
+                           "factors that correct nothing.";
+  const struct {
+    int call;
+    int then;
+    std::vector<std::string> messages;
+    bool kept;  // The factors.
+  } cases[] = {
+      {1, 0, {kNotResponding}, true},  // Set aside.
+      {1, 1, {kNotResponding, kNotResponding}, true},
+      {102, 0, {lost}, false},                 // Put back.
+      {50, 1, {kNotResponding, lost}, false},  // A reading, and then the put-back.
+  };
+  for (const auto& [call, then, messages, kept] : cases) {
+    SCOPED_TRACE(testing::Message() << call << ", " << then);
     sim::UlvaskCard card(Ulvask(), 1);
+    RunWizard<dqPCMUlvaskACalMethod>(card, sim::FollowWizard);
+    const auto stored = card.Stored();
     const WizardRun run = RunWizard<dqPCMUlvaskACalMethod>(card, [&](Technician& t) {
       t.Click(kWizardNext);
-      card.FailCall(call);
+      card.FailCall(call, then);
       sim::RunTest(t, 1040);
-      t.Click(ui::kOk);
+      while (t.Look().type == ui::WindowView::Type::kMessageBox) t.Click(ui::kOk);
       EXPECT_EQ(t.Look().Item(1040).text, "Test");
       t.Click(ui::kCancel);
     });
-    EXPECT_THAT(run.transcript.Messages(), ElementsAre(kNotResponding)) << call;
+    EXPECT_EQ(run.transcript.Messages(), messages);
+    EXPECT_EQ(card.Stored() == stored, kept);
   }
 }
 
@@ -207,6 +226,55 @@ TEST(FendrilAwWizard, ATestIsOfferedAgainAfterBackAndNeedsUncorrectedReadings) {
     sim::FollowWizard(t);
   });
   EXPECT_LE(card.WorstError(test::kInput), card.Limit(test::kInput));
+}
+
+// A test switches the card's compensation off for its readings, and then on again.
+TEST(FendrilAwWizard, SaysWhenTheCompensationStaysOff) {
+  const std::string stays_off = std::string(kNotResponding) +
+                                "\n\nThe card's compensation could not be put back: the device "
+                                "library leaves its readings uncorrected.";
+  const struct {
+    int from_end;  // Of the calls of a test: 0 is the last.
+    int then;
+    std::vector<std::string> messages;
+    bool done;
+  } cases[] = {
+      {0, 0, {stays_off}, true},
+      {1, 1, {kNotResponding, stays_off}, false},  // The last reading, and then the switch.
+  };
+  for (const auto& [from_end, then, messages, done] : cases) {
+    SCOPED_TRACE(from_end);
+    sim::FendrilCard card(FendrilAw(), 1);
+    const WizardRun run = RunWizard<dqPCMFendrilAwCalMethod>(card, [&](Technician& t) {
+      t.Click(kWizardNext);
+      const int before = card.calls();
+      sim::RunTest(t, 1041);
+      card.FailCall(card.calls() - before - from_end, then);
+      sim::RunTest(t, 1040);
+      while (t.Look().type == ui::WindowView::Type::kMessageBox) t.Click(ui::kOk);
+      EXPECT_EQ(t.Look().Item(1040).enabled, !done);
+      t.Click(ui::kCancel);
+    });
+    EXPECT_EQ(run.transcript.Messages(), messages);
+    EXPECT_FALSE(card.compensating());
+  }
+}
+
+// The card holds the new factors, but the device library has not taken them up.
+TEST(FendrilAwWizard, SaysWhenTheDeviceLibraryCannotTakeUpTheFactors) {
+  sim::FendrilCard sound(FendrilAw(), 1);
+  const int first = sound.calls();
+  RunWizard<dqPCMFendrilAwCalMethod>(sound, sim::FollowWizard);
+  sim::FendrilCard card(FendrilAw(), 1);
+  card.FailCall(sound.calls() - first);
+  ExpectMessage(
+      RunWizard<dqPCMFendrilAwCalMethod>(card, sim::FollowWizard), "Software Calibration",
+      "Calibration Complete...\n\n" + std::string(kNotResponding) +
+          "\n\nThe new factors are stored on the card, but the device library could "
+          "not take them up: it corrects with the old ones until it reads the card again.",
+      ui::Icon::kExclamation);
+  EXPECT_EQ(card.reloads(), 0);
+  EXPECT_EQ(card.Stored(), sound.Stored());
 }
 
 TEST(FendrilAwWizard, TellsHowTheWriteWent) {
