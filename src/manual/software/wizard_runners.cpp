@@ -98,7 +98,13 @@ unsigned dqOldCalPageManager::UlvaskASfwCal(unsigned /*ranges*/[]) {
   dqManualSoftwareCalPropertySheet sheet(Node, PlainCaption(*Node), nullptr);
   // The finish page marks the input as calibrated, or not, before the factors are set.
   const ulvask_a::InputState before(*Node->Board());
-  if (!RunWizard(sheet) || sheet.mode == Mode::kShow) return 0;
+  // A test switches the compensation off for its readings; a wizard that is cancelled after one
+  // leaves the input as it found it.
+  if (!RunWizard(sheet)) {
+    before.Restore(*Node->Board());
+    return 0;
+  }
+  if (sheet.mode == Mode::kShow) return 0;
 
   unsigned result = 0;
   if (sheet.mode != Mode::kUpdate) {

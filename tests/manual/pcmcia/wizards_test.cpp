@@ -110,7 +110,7 @@ TEST(Wizards, AFailedTestCountsForNothing) {
   EXPECT_THAT(run.transcript.Messages(), ElementsAre(kNotResponding, kNotComplete));
   EXPECT_EQ(run.update_config, 0);
   EXPECT_EQ(ulvask.Stored(), stored);
-  EXPECT_EQ(ulvask.input().CompData(), 0);
+  EXPECT_EQ(ulvask.input().CompData(), 1) << "a cancelled wizard that left the input uncorrected";
 }
 
 TEST(Wizards, FactorsThatTheDeviceLibraryRefusesAreNoSuccess) {
