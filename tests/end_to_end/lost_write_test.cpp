@@ -225,9 +225,11 @@ class LostWrite : public testing::TestWithParam<test::Share> {
       std::ranges::copy(ToStrike(store), std::inserter(struck, struck.end()));
     if (struck.empty()) GTEST_SKIP() << "The run writes nothing to the memory.";
     int n = 0;
+    int taken = 0;
     int caught = 0;
     for (const unsigned address : struck) {
       if (!GetParam().Takes(n++)) continue;
+      ++taken;
       SCOPED_TRACE(testing::Message()
                    << "address " << address << " lost, of " << stores.size() << " stores");
       const Run lost = RunLosing(address);
@@ -245,6 +247,8 @@ class LostWrite : public testing::TestWithParam<test::Share> {
                                  sound.writes.begin() + static_cast<long>(lost.writes.size())}))
           << "written otherwise than the sound run";
     }
+    // A loss of a value that changes makes a difference, unless the value is written again.
+    EXPECT_TRUE(taken == 0 || caught > 0) << "No loss was seen: the memory lost nothing.";
     RecordProperty("stores", static_cast<int>(stores.size()));
     RecordProperty("struck", static_cast<int>(struck.size()));
     RecordProperty("caught", caught);
