@@ -1,15 +1,18 @@
 // Loses one value of a store at a time: the first, one in the middle and the last of each run of
 // consecutive writes that a sound run makes to the board's memory. A run that then states a success
-// must leave the memory as the sound run did. Any other must say that its store failed, and write
-// nothing after the store that did not hold.
+// must leave the memory as the sound run did. Any other must say that its store failed, must have
+// written no more than a beginning of what the sound run wrote, and no time of the run.
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "device_interface/device_library.h"
 #include "framework/updaters.h"
@@ -53,8 +56,8 @@ bool StoreFailed(const host::Transcript& transcript) {
 }
 
 // Where a family keeps what registered files hold, in `Board::Stored()`, and how many values each
-// file gives. A file holds what the board holds, a little changed, so that a run still passes and
-// every value that it stores is new.
+// file gives. A file holds what the board holds, a little changed, so that a run still states a
+// success and every value that it stores is new.
 struct FileLayout {
   const char* procedures;  // A regular expression.
   unsigned references_at;
@@ -240,12 +243,16 @@ class LostWrite : public testing::TestWithParam<test::Share> {
       }
       caught += StoreFailed(lost.report.transcript) ? 1 : 0;
       EXPECT_TRUE(StoreFailed(lost.report.transcript)) << "a failure that does not name the store";
-      // Nothing is written after the store that did not hold, nor otherwise than before it.
       EXPECT_TRUE(lost.writes.size() <= sound.writes.size() &&
                   SameAddresses(lost.writes,
                                 {sound.writes.begin(),
                                  sound.writes.begin() + static_cast<long>(lost.writes.size())}))
           << "written otherwise than the sound run";
+      if (!time.contains(address)) {
+        EXPECT_TRUE(std::ranges::none_of(lost.writes, [&](const sim::WriteLog::Write& write) {
+          return time.contains(write.address);
+        })) << "a time written after a store that did not hold";
+      }
     }
     // A loss of a value that changes makes a difference, unless the value is written again.
     EXPECT_TRUE(taken == 0 || caught > 0) << "No loss was seen: the memory lost nothing.";
