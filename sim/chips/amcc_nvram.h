@@ -37,7 +37,7 @@ class AmccNvram {
   void StickByte(unsigned address) { stuck_bytes_.set(address); }
   // After `accesses` more reads or writes, the next one never ends.
   void StickBusyAfter(int accesses) { accesses_left_ = accesses; }
-  // Of the writes that the pin lets through, by byte.
+  // Every write that the write-enable pin lets through, by the address of its byte.
   WriteLog log;
 
  private:

@@ -43,7 +43,7 @@ class MicrowireEeprom {
   void StickWord(unsigned address) { stuck_words_.set(address); }
   // The next write never ends, and changes nothing.
   void StickBusy();
-  // Of the words programmed, erasures included.
+  // Every word programmed, erasures included, by its address.
   WriteLog log;
 
  private:

@@ -145,8 +145,9 @@ void AttributeMemory::Write(std::span<const std::uint8_t> image) {
     const bool changed = bytes[i] != image[i];
     const bool in_registers = i >= kRegistersBegin && i < kRegistersEnd;
     if (in_registers && changed) registers_changed_ = true;
-    if (!in_registers && changed && i % 2 == 0 && log.Loses(static_cast<unsigned>(i / 2), true))
+    if (!in_registers && changed && i % 2 == 0 && log.Loses(static_cast<unsigned>(i / 2), true)) {
       continue;
+    }
     bytes[i] = image[i];
   }
 }

@@ -47,8 +47,8 @@ class AttributeMemory {
   bool registers_changed() const { return registers_changed_; }
 
   Bytes bytes;
-  // Of each byte of the structure that a write changes, numbered as a computer addresses them: the
-  // image holds them at every other offset.
+  // Every byte of the structure that a write changes, by its address as a computer counts them:
+  // the image holds them at every other offset. A byte that it leaves as it was is not counted.
   WriteLog log;
 
  private:

@@ -43,7 +43,7 @@ class ByteMemory {
 
   Writes writes = Writes::kHold;
   std::optional<Span> loses;
-  // Of each byte of each transfer that is taken.
+  // Every byte of every write that is taken, by its address.
   WriteLog log;
 
  private:

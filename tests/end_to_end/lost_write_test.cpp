@@ -94,8 +94,9 @@ const FileLayout* FileLayoutOf(const host::Procedure& procedure) {
 std::string FileFor(const FileLayout& layout, const std::vector<std::uint8_t>& stored) {
   const auto value = [&](unsigned at, unsigned width) {
     std::uint32_t bits = 0;
-    for (unsigned byte = 0; byte < width; ++byte)
+    for (unsigned byte = 0; byte < width; ++byte) {
       bits |= std::uint32_t{stored.at(at + byte)} << 8 * byte;
+    }
     return bits;
   };
   std::ostringstream file;
@@ -224,8 +225,9 @@ class LostWrite : public testing::TestWithParam<test::Share> {
     const std::vector<Store> stores = Stores(sound.writes);
     const std::set<unsigned> time = TimeOfTheRun(sound, RunLosing(std::nullopt), stores);
     std::set<unsigned> struck;
-    for (const Store& store : stores)
+    for (const Store& store : stores) {
       std::ranges::copy(ToStrike(store), std::inserter(struck, struck.end()));
+    }
     if (struck.empty()) GTEST_SKIP() << "The run writes nothing to the memory.";
     int n = 0;
     int taken = 0;
