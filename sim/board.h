@@ -8,6 +8,7 @@
 
 #include "platform/tov_node/node.h"
 #include "sim/bench.h"
+#include "sim/write_log.h"
 
 namespace sim {
 
@@ -108,6 +109,9 @@ class Board {
 
   // Returns false, changing nothing, where this board cannot have the fault.
   virtual bool Inject(Fault /*fault*/) { return false; }
+  // The writes that reach the memory behind `Stored()` which the library writes at the wire and
+  // reads back. Null where the library has no such memory.
+  virtual WriteLog* write_log() { return nullptr; }
   // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the
   // driver that are able to report a failure. Where `then` is given, the `then`th call after that
   // one fails as well: a second fault that strikes what the run does to undo the first.

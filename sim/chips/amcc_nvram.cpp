@@ -33,7 +33,10 @@ void AmccNvram::WriteControl(std::uint8_t code) {
   const bool present = address_ < kBytes;
   if (code == kBeginRead && BeginAccess(kReadTime)) data_ = present ? bytes_[address_] : 0xFF;
   if (code == kBeginWrite && BeginAccess(kWriteTime)) {
-    if (present && writes_enabled_ && !stuck_bytes_[address_]) bytes_[address_] = data_;
+    if (present && writes_enabled_ && !log.Loses(address_, bytes_[address_] != data_) &&
+        !stuck_bytes_[address_]) {
+      bytes_[address_] = data_;
+    }
   }
 }
 

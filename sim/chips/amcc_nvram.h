@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/chips/busy_timer.h"
+#include "sim/write_log.h"
 
 namespace sim {
 
@@ -36,6 +37,8 @@ class AmccNvram {
   void StickByte(unsigned address) { stuck_bytes_.set(address); }
   // After `accesses` more reads or writes, the next one never ends.
   void StickBusyAfter(int accesses) { accesses_left_ = accesses; }
+  // Every write that the write-enable pin lets through, by the address of its byte.
+  WriteLog log;
 
  private:
   // Returns whether the access will end.

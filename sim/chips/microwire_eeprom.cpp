@@ -112,7 +112,9 @@ void MicrowireEeprom::Execute() {
 }
 
 void MicrowireEeprom::Program() {
-  if (!stuck_words_[address_]) words_[address_] = shifted_;
+  if (!log.Loses(address_, words_[address_] != shifted_) && !stuck_words_[address_]) {
+    words_[address_] = shifted_;
+  }
   programming_.Start(kProgrammingTime);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/chips/busy_timer.h"
+#include "sim/write_log.h"
 
 namespace sim {
 
@@ -42,6 +43,8 @@ class MicrowireEeprom {
   void StickWord(unsigned address) { stuck_words_.set(address); }
   // The next write never ends, and changes nothing.
   void StickBusy();
+  // Every word programmed, erasures included, by its address.
+  WriteLog log;
 
  private:
   enum class State { kAwaitingStart, kCommand, kReading, kTakingWord, kWordTaken, kIgnoring };

@@ -39,6 +39,7 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { nvram_.bytes() = bytes; }
   bool Inject(Fault fault) override;
+  WriteLog* write_log() override { return &nvram_.log; }
 
   void Out8(std::uint32_t port, std::uint8_t value) override;
   void Out16(std::uint32_t port, std::uint16_t value) override;

@@ -51,6 +51,7 @@ class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom_.SetBytes(bytes); }
   bool Inject(Fault fault) override;
+  WriteLog* write_log() override { return &eeprom_.log; }
 
   // For tests.
   MicrowireEeprom& eeprom() { return eeprom_; }

@@ -38,6 +38,7 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;
+  WriteLog* write_log() override { return &eeprom().log; }
 
   bool IsJovarkKo() const override { return model_.is_jovark_ko; }
 

@@ -142,8 +142,11 @@ void AttributeMemory::Program(std::uint16_t card_id, const CardChain& extensions
 void AttributeMemory::Write(std::span<const std::uint8_t> image) {
   ++writes_;
   for (std::size_t i = 0; i < std::min(image.size(), bytes.size()); ++i) {
-    if (i >= kRegistersBegin && i < kRegistersEnd && bytes[i] != image[i]) {
-      registers_changed_ = true;
+    const bool changed = bytes[i] != image[i];
+    const bool in_registers = i >= kRegistersBegin && i < kRegistersEnd;
+    if (in_registers && changed) registers_changed_ = true;
+    if (!in_registers && changed && i % 2 == 0 && log.Loses(static_cast<unsigned>(i / 2), true)) {
+      continue;
     }
     bytes[i] = image[i];
   }

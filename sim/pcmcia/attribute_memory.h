@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/random.h"
+#include "sim/write_log.h"
 
 namespace sim {
 
@@ -46,6 +47,9 @@ class AttributeMemory {
   bool registers_changed() const { return registers_changed_; }
 
   Bytes bytes;
+  // Every byte of the structure that a write changes, by its address as a computer counts them:
+  // the image holds them at every other offset. A byte that it leaves as it was is not counted.
+  WriteLog log;
 
  private:
   int writes_ = 0;

@@ -41,6 +41,7 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
+  WriteLog* write_log() override { return &memory.log; }
 
   // The device library.
   int SlotNum() const override { return driver.socket; }

@@ -98,6 +98,7 @@ class Wilvet final : public SelfCalDevice<Device> {
                      {bytes.begin(), bytes.begin() + static_cast<long>(memory_.contents().size())});
     SelfCalBoard::Restore(bytes);
   }
+  WriteLog* write_log() override { return &memory_.log; }
 
  private:
   bool Reaches(int type) { return !this->CallFails() && type == dq::kDeviceMemory; }

@@ -20,7 +20,10 @@ bool ByteMemory::Write(int address, const std::uint8_t* bytes, int count) {
   if (loses && address < loses->address + loses->count && loses->address < address + count) {
     return true;
   }
-  if (writes != Writes::kAreIgnored) std::copy_n(bytes, count, &bytes_[address]);
+  if (writes == Writes::kAreIgnored) return true;
+  for (int i = 0; i < count; ++i) {
+    if (!log.Loses(address + i, bytes_[address + i] != bytes[i])) bytes_[address + i] = bytes[i];
+  }
   if (writes == Writes::kAreCorrupted) bytes_[address + count - 1] ^= 0x01;
   return true;
 }

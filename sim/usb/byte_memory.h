@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim/write_log.h"
+
 namespace sim {
 
 // The non-volatile memory of a USB or network device. It starts erased, and holds its values
@@ -41,6 +43,8 @@ class ByteMemory {
 
   Writes writes = Writes::kHold;
   std::optional<Span> loses;
+  // Every byte of every write that is taken, by its address.
+  WriteLog log;
 
  private:
   static constexpr std::uint8_t kErased = 0xFF;

@@ -46,6 +46,7 @@ class DeviceCore : public Board {
   void Restore(const std::vector<std::uint8_t>& bytes) override { memory.PutBytes(0, bytes); }
   // Erased references and loose wires are the model's.
   bool Inject(Fault fault) override;
+  WriteLog* write_log() override { return &memory.log; }
 
   // For tests.
   Flaw& FlawOf(int input, int range) { return flaws_.at({input, range}); }

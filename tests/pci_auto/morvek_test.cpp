@@ -160,6 +160,24 @@ TEST(Morvek, ARecordThatDoesNotHoldFailsTheStore) {
       [](dqCalMorvek& engine) { EXPECT_EQ(engine.CalibrateAll(), std::uint32_t{kStoreFailed}); });
 }
 
+// A word holds two codes of a record, each of which is read back.
+TEST(Morvek, AWordThatKeepsEitherOfItsCodesFailsTheStore) {
+  ProbedBoard sound(0x21);
+  host::Calibrate(Row(), sound);
+  for (const unsigned word : {7u, 8u}) {  // The two words of the first record.
+    for (const unsigned byte : {0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << "word " << word << ", byte " << byte);
+      // It holds what the run will write, but for one code.
+      ProbedBoard board(0x21);
+      board.eeprom().SetWord(word, sound.eeprom().word(word) ^ (1U << 8 * byte));
+      board.eeprom().StickWord(word);
+      const host::Report report = host::Calibrate(Row(), board);
+      EXPECT_TRUE(report.transcript.Said("Error in writing cal factors to NvRAM."));
+      EXPECT_FALSE(report.transcript.Said("Calibration Complete"));
+    }
+  }
+}
+
 TEST(Morvek, TheDialogNamesTheStepThatFailedAndWaitsForOk) {
   ProbedBoard board(0x21);
   board.flaw(2, 4).gain = 40;
