@@ -119,12 +119,30 @@ std::string FileFor(const FileLayout& layout, const std::vector<std::uint8_t>& s
 
 // The procedures whose boards keep their calibration in a memory that the library writes and
 // reads back.
+// The Wilvet devices trim and keep their outputs' corrections themselves: the library writes none
+// of their memory for them.
+bool StoresNothing(const host::Procedure& procedure) {
+  return std::regex_match(procedure.Name(), std::regex("Wilvet.* output"));
+}
+
 std::vector<const host::Procedure*> StoringProcedures() {
   std::vector<const host::Procedure*> storing = test::AllProcedures();
   std::erase_if(storing, [](const host::Procedure* procedure) {
-    return procedure->make_board(1)->write_log() == nullptr;
+    return procedure->make_board(1)->write_log() == nullptr || StoresNothing(*procedure);
   });
   return storing;
+}
+
+TEST(StorelessRun, WritesNothingToTheMemory) {
+  for (const host::Procedure* procedure : test::AllProcedures()) {
+    if (!StoresNothing(*procedure)) continue;
+    SCOPED_TRACE(procedure->Name());
+    const auto board = test::ReadyBoard(*procedure, /*seed=*/3);
+    ASSERT_NE(board->write_log(), nullptr);
+    const std::size_t before = board->write_log()->writes().size();
+    EXPECT_EQ(host::Calibrate(*procedure, *board).verdict, host::Verdict::kPass);
+    EXPECT_EQ(board->write_log()->writes().size(), before);
+  }
 }
 
 using Store = std::vector<sim::WriteLog::Write>;
@@ -228,7 +246,7 @@ class LostWrite : public testing::TestWithParam<test::Share> {
     for (const Store& store : stores) {
       std::ranges::copy(ToStrike(store), std::inserter(struck, struck.end()));
     }
-    if (struck.empty()) GTEST_SKIP() << "The run writes nothing to the memory.";
+    ASSERT_FALSE(struck.empty()) << "The run writes nothing to the memory.";
     int n = 0;
     int taken = 0;
     int caught = 0;
