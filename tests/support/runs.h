@@ -71,6 +71,9 @@ struct Share {
   bool Takes(int n) const { return n % count == index; }
 };
 std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count);
+// The shares of a long test that takes no procedure, whose `procedure` is null.
+std::vector<Share> Shares(int count);
+// "GlumarB_input_2of3", "2of3"; a test that is not shared out keeps the procedure's name.
 std::string ShareName(const testing::TestParamInfo<Share>& info);
 
 }  // namespace test
