@@ -1,9 +1,15 @@
 // Takes every procedure through each fault that its board can have. In every cell the run must end,
 // must not state a success unless the board is within its limit, and must leave the stored
-// calibration alone when it is cancelled or a step fails.
+// calibration alone when it is cancelled or a step fails, unless it says what stays.
+//
+// The long cells share out their runs among several tests, so that each stays short under the
+// sanitizers. Each share checks that it sees no gap beyond the known ones; whether a known gap
+// still shows is checked on its own, run by run until it does.
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,6 +21,8 @@
 namespace {
 
 using test::Cell;
+using test::Gap;
+
 constexpr int kDeviceErrors[] = {
     dq::kErrBadRange,     dq::kErrNotSupported,  dq::kErrNotConfigurable, dq::kErrNoSuchBoard,
     dq::kErrUnknownItem,  dq::kErrBadChannel,    dq::kErrNotResponding,   dq::kErrScanFailed,
@@ -22,49 +30,108 @@ constexpr int kDeviceErrors[] = {
     dq::kErrSelfCalStore,
 };
 
-using test::Gap;
+// Every call of a short run. Of a long one the first and last, where it sets up and stores, and a
+// spread of those between.
+constexpr int kShortRun = 1500;
+constexpr int kEdge = 40;
+// After a first failure, every call of an undo of up to this many calls. Of a run that goes on
+// past it, the first two calls after the failure, one midway and the last, where it stores.
+constexpr int kUndoCalls = 24;
+// How many tests share out a long cell.
+constexpr int kShares = 6;
 
-class FaultMatrix : public testing::TestWithParam<const host::Procedure*> {
- protected:
+// The gaps that one procedure's runs show, against the known ones.
+class Cells {
+ public:
+  explicit Cells(const host::Procedure& procedure) : procedure_(procedure) {}
+
+  std::unique_ptr<sim::Board> NewBoard() const { return test::ReadyBoard(procedure_, /*seed=*/2); }
+
   // Runs the procedure on a board that has been given a fault, and notes the gaps that show.
   host::Report Run(const std::string& where, sim::Board& board, const sim::Meddler& meddler = {}) {
     const std::vector<std::uint8_t> before = board.Stored();
-    host::Report report = host::Calibrate(*GetParam(), board, {.meddler = meddler});
+    host::Report report = host::Calibrate(procedure_, board, {.meddler = meddler});
     EXPECT_FALSE(report.endless);
     EXPECT_TRUE(report.transcript.Clipped().empty());
     if (StatedSuccess(report)) {
       if (!(report.error_after <= report.limit)) gaps_.try_emplace(Gap::kUnseen, where);
-    } else if (board.Stored() != before && !StoreFailed(report.transcript)) {
+    } else if (board.Stored() != before && !SaidWhatStays(report.transcript)) {
       gaps_.try_emplace(Gap::kStoresAsItGoes, where);
     }
     return report;
   }
 
-  // The gaps that showed must be exactly the known ones, so that the table cannot go stale.
-  void CloseCell(Cell cell) {
-    std::set<Gap> known;
-    for (const test::KnownGap& row : test::KnownGaps()) {
-      if (std::ranges::count(row.cells, cell) > 0 &&
-          std::regex_match(GetParam()->Name(), std::regex(row.procedures))) {
-        known.insert(row.gap);
-      }
-    }
+  // The gaps that showed must be known. Where the cell has run whole, every known gap must have
+  // shown too, so that the table cannot go stale.
+  void Close(Cell cell, bool whole) {
+    const std::set<Gap> known = Known(cell);
     for (const Gap gap : {Gap::kUnseen, Gap::kStoresAsItGoes}) {
+      if (!whole && !gaps_.contains(gap)) continue;
       EXPECT_EQ(gaps_.contains(gap), known.contains(gap))
           << (gap == Gap::kUnseen ? "success stated of a wrong board"
-                                  : "stored calibration changed")
+                                  : "stored calibration changed unsaid")
           << (gaps_.contains(gap) ? ", first at " + gaps_.at(gap) : "");
     }
     gaps_.clear();
   }
 
-  std::unique_ptr<sim::Board> NewBoard() { return test::ReadyBoard(*GetParam(), /*seed=*/2); }
+  bool Shows(Gap gap) const { return gaps_.contains(gap); }
+
+  std::set<Gap> Known(Cell cell) const {
+    std::set<Gap> known;
+    for (const test::KnownGap& row : test::KnownGaps()) {
+      if (std::ranges::count(row.cells, cell) > 0 &&
+          std::regex_match(procedure_.Name(), std::regex(row.procedures))) {
+        known.insert(row.gap);
+      }
+    }
+    return known;
+  }
+
+  // The calls of a sound run, and which of them the matrix fails.
+  std::vector<int> FailingCalls() {
+    const auto sound = NewBoard();
+    const int first = sound->calls();
+    Run("a sound run", *sound);
+    const int calls = sound->calls() - first;
+    const int stride = calls <= kShortRun ? 1 : (calls / kEdge) | 1;
+    std::vector<int> failing;
+    for (int n = 1; n <= calls; ++n) {
+      if (n <= kEdge || n > calls - kEdge || n % stride == 0) failing.push_back(n);
+    }
+    return failing;
+  }
+
+  // The calls after a first failure that the matrix fails in turn, of the `after` that the run
+  // makes.
+  static std::vector<int> SecondFailures(int after) {
+    if (after <= kUndoCalls) {
+      std::vector<int> all(after);
+      std::iota(all.begin(), all.end(), 1);
+      return all;
+    }
+    return {1, 2, after / 2, after};
+  }
+
+  // How many calls a run makes after its `n`th has failed.
+  int CallsAfterFailing(int n) const {
+    const auto board = NewBoard();
+    const int start = board->calls();
+    board->FailCall(n);
+    host::Calibrate(procedure_, *board);
+    return board->calls() - start - n;
+  }
+
+  static std::string Where(int n, int then = 0) {
+    const std::string first = "call " + std::to_string(n);
+    return then == 0 ? first : first + ", then " + std::to_string(then) + " calls later";
+  }
 
  private:
   // A sheet closed with OK states a success only where no error was shown on the way.
   bool StatedSuccess(const host::Report& report) const {
     if (report.outcome != host::Outcome::kCompleted) return false;
-    return GetParam()->outcome != host::SheetOutcome || !ErrorShown(report.transcript);
+    return procedure_.outcome != host::SheetOutcome || !ErrorShown(report.transcript);
   }
 
   static bool ErrorShown(const host::Transcript& transcript) {
@@ -77,13 +144,17 @@ class FaultMatrix : public testing::TestWithParam<const host::Procedure*> {
     });
   }
 
-  // A store that is cut short cannot be undone, and says so.
-  static bool StoreFailed(const host::Transcript& transcript) {
-    return transcript.Said("Error in writing");
+  // A store that is cut short cannot be undone, nor an undo that fails, and either says so.
+  static bool SaidWhatStays(const host::Transcript& transcript) {
+    return transcript.Said("Error in writing") || transcript.Said("could not be put back");
   }
 
+  const host::Procedure& procedure_;
   std::map<Gap, std::string> gaps_;  // Each with the first run that showed it.
 };
+
+// The cells that each procedure's board takes in one test.
+class FaultMatrix : public testing::TestWithParam<const host::Procedure*> {};
 
 TEST_P(FaultMatrix, HardwareFaults) {
   const struct {
@@ -99,53 +170,144 @@ TEST_P(FaultMatrix, HardwareFaults) {
       {Cell::kLooseWire, sim::Fault::kLooseWire, "loose wire"},
       {Cell::kRisingGain, sim::Fault::kRisingGain, "rising gain"},
   };
+  Cells cells(*GetParam());
   for (const auto& [cell, fault, name] : faults) {
     SCOPED_TRACE(name);
-    const auto board = NewBoard();
-    if (board->Inject(fault)) Run(name, *board);
-    CloseCell(cell);
+    const auto board = cells.NewBoard();
+    if (board->Inject(fault)) cells.Run(name, *board);
+    cells.Close(cell, /*whole=*/true);
   }
-}
-
-TEST_P(FaultMatrix, CancelOrQuitAtEachStep) {
-  for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
-    SCOPED_TRACE(how == test::Interruption::kCancel ? "cancel" : "quit");
-    const auto board = NewBoard();
-    bool happened = true;
-    for (int step = 0; happened; ++step) {
-      const host::Report report =
-          Run("step " + std::to_string(step), *board, test::Interrupt(how, step, happened));
-      if (happened) {
-        EXPECT_NE(report.outcome, host::Outcome::kCompleted) << "at step " << step;
-      }
-    }
-    CloseCell(Cell::kCancelOrQuit);
-  }
-}
-
-TEST_P(FaultMatrix, NthCallFails) {
-  const auto sound = NewBoard();
-  const int first = sound->calls();
-  Run("a sound run", *sound);
-  const int calls = sound->calls() - first;
-
-  // Every call of a short run. Of a long one the first and last, where it sets up and stores, and a
-  // spread of those between.
-  constexpr int kShortRun = 1500;
-  constexpr int kEdge = 40;
-  const int stride = calls <= kShortRun ? 1 : (calls / kEdge) | 1;
-  for (int n = 1; n <= calls; ++n) {
-    if (n > kEdge && n <= calls - kEdge && n % stride != 0) continue;
-    const std::string where = (testing::Message() << "call " << n << " of " << calls).GetString();
-    SCOPED_TRACE(where);
-    const auto board = NewBoard();
-    board->FailCall(n);
-    Run(where, *board);
-  }
-  CloseCell(Cell::kFailedCall);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultMatrix, testing::ValuesIn(test::AllProcedures()),
                          test::ProcedureName);
+
+// The cells that are shared out.
+class SharedFaultMatrix : public testing::TestWithParam<test::Share> {
+ protected:
+  const test::Share& share() const { return GetParam(); }
+};
+
+// Cancels or quits at each step that falls to the share, up to the first that the run does not
+// reach: a run that does not reach a step reaches none after it.
+void CancelOrQuit(Cells& cells, test::Interruption how, const test::Share& share) {
+  const auto board = cells.NewBoard();
+  bool happened = true;
+  for (int step = share.index; happened; step += share.count) {
+    const host::Report report =
+        cells.Run("step " + std::to_string(step), *board, test::Interrupt(how, step, happened));
+    if (happened) {
+      EXPECT_NE(report.outcome, host::Outcome::kCompleted) << "at step " << step;
+    }
+  }
+}
+
+TEST_P(SharedFaultMatrix, CancelOrQuitAtEachStep) {
+  Cells cells(*share().procedure);
+  for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
+    SCOPED_TRACE(how == test::Interruption::kCancel ? "cancel" : "quit");
+    CancelOrQuit(cells, how, share());
+    cells.Close(Cell::kCancelOrQuit, /*whole=*/false);
+  }
+}
+
+TEST_P(SharedFaultMatrix, NthCallFails) {
+  Cells cells(*share().procedure);
+  const std::vector<int> failing = cells.FailingCalls();
+  for (std::size_t i = 0; i < failing.size(); ++i) {
+    if (!share().Takes(static_cast<int>(i))) continue;
+    const std::string where = Cells::Where(failing[i]);
+    SCOPED_TRACE(where);
+    const auto board = cells.NewBoard();
+    board->FailCall(failing[i]);
+    cells.Run(where, *board);
+  }
+  cells.Close(Cell::kFailedCall, /*whole=*/false);
+}
+
+// A second failure strikes what the run does once the first has: its undo, or what it goes on with.
+TEST_P(SharedFaultMatrix, ASecondCallFailsAfterTheFirst) {
+  Cells cells(*share().procedure);
+  const std::vector<int> failing = cells.FailingCalls();
+  for (std::size_t i = 0; i < failing.size(); ++i) {
+    if (!share().Takes(static_cast<int>(i))) continue;
+    const int n = failing[i];
+    for (const int then : Cells::SecondFailures(cells.CallsAfterFailing(n))) {
+      const std::string where = Cells::Where(n, then);
+      SCOPED_TRACE(where);
+      const auto board = cells.NewBoard();
+      board->FailCall(n, then);
+      cells.Run(where, *board);
+    }
+  }
+  cells.Close(Cell::kUndoFails, /*whole=*/false);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SharedFaultMatrix,
+                         testing::ValuesIn(test::Shares(test::AllProcedures(), kShares)),
+                         test::ShareName);
+
+// Each known gap of a shared cell, on each procedure that it names: it must still show, or the
+// table has gone stale. Stops at the first run that shows it.
+struct KnownInCell {
+  const host::Procedure* procedure;
+  Cell cell;
+  Gap gap;
+};
+
+std::vector<KnownInCell> KnownInSharedCells() {
+  std::vector<KnownInCell> rows;
+  for (const host::Procedure* procedure : test::AllProcedures()) {
+    const Cells cells(*procedure);
+    for (const Cell cell : {Cell::kCancelOrQuit, Cell::kFailedCall, Cell::kUndoFails}) {
+      for (const Gap gap : cells.Known(cell)) rows.push_back({procedure, cell, gap});
+    }
+  }
+  return rows;
+}
+
+class KnownGap : public testing::TestWithParam<KnownInCell> {};
+
+TEST_P(KnownGap, StillShows) {
+  const auto& [procedure, cell, gap] = GetParam();
+  Cells cells(*procedure);
+  const auto shows = [&] { return cells.Shows(gap); };
+  if (cell == Cell::kCancelOrQuit) {
+    for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
+      if (!shows()) CancelOrQuit(cells, how, {procedure, 0, 1});
+    }
+  } else {
+    for (const int n : cells.FailingCalls()) {
+      if (shows()) break;
+      if (cell == Cell::kFailedCall) {
+        const auto board = cells.NewBoard();
+        board->FailCall(n);
+        cells.Run(Cells::Where(n), *board);
+        continue;
+      }
+      for (const int then : Cells::SecondFailures(cells.CallsAfterFailing(n))) {
+        if (shows()) break;
+        const auto board = cells.NewBoard();
+        board->FailCall(n, then);
+        cells.Run(Cells::Where(n, then), *board);
+      }
+    }
+  }
+  EXPECT_TRUE(shows()) << "a known gap that no longer shows";
+}
+
+std::string KnownGapName(const testing::TestParamInfo<KnownInCell>& info) {
+  const KnownInCell& row = info.param;
+  const char* const cell = row.cell == Cell::kCancelOrQuit ? "cancel"
+                           : row.cell == Cell::kFailedCall ? "failed_call"
+                                                           : "second_failure";
+  std::string name = row.procedure->Name() + "_" + cell +
+                     (row.gap == Gap::kUnseen ? "_unseen" : "_stores_as_it_goes");
+  std::ranges::replace_if(
+      name, [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, KnownGap, testing::ValuesIn(KnownInSharedCells()), KnownGapName);
 
 }  // namespace

@@ -23,7 +23,7 @@ std::vector<KnownGap> KnownGaps() {
        kStoresAsItGoes,
        "The wizard runs once for each channel, and stores that channel's factors at its end."},
       {"PCMFendrilA.* input",
-       {kFailedCall},
+       {kFailedCall, kUndoFails},
        kStoresAsItGoes,
        "A card that cannot be read back is reported as not written, but holds the new factors."},
 
@@ -52,6 +52,25 @@ std::vector<KnownGap> KnownGaps() {
        {kFailedCall},
        kUnseen,
        "The outputs are calibrated even when the input range that measures them could not be."},
+
+      // A second failure, after the first. Where the first leaves what was stored as it stands,
+      // so does the second.
+      {"WilvetRX .*",
+       {kUndoFails},
+       kStoresAsItGoes,
+       "The device has stored its temperature channels before the voltage phase starts."},
+      {"(Zunket[AB]-vo.*|Wilvet[AB]-.*) input",
+       {kUndoFails},
+       kStoresAsItGoes,
+       "Each step stores its own correction. The calibration time stays as it was."},
+      {"ZunketC-274 output",
+       {kUndoFails},
+       kStoresAsItGoes,
+       "The device stores each range and channel."},
+      {"NirbelQ? output",
+       {kUndoFails},
+       kStoresAsItGoes,
+       "A trim that could not be put back after a cancel keeps its new value, unsaid."},
   };
 }
 

@@ -7,6 +7,7 @@ namespace test {
 enum class Cell {
   kCancelOrQuit,
   kFailedCall,
+  kUndoFails,  // A second call fails after the first, as the run undoes or goes on.
   kDeadConverter,
   kStuckBusy,
   kTrimOutOfReach,

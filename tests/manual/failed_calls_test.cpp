@@ -36,10 +36,13 @@ std::vector<const host::Procedure*> ManualProcedures() {
   return manual;
 }
 
-class FailedCall : public testing::TestWithParam<const host::Procedure*> {};
+// The runs of a procedure are shared out among this many tests, so that each stays short.
+constexpr int kShares = 8;
+
+class FailedCall : public testing::TestWithParam<test::Share> {};
 
 TEST_P(FailedCall, IsShownAndNeverEndsInASilentSuccessOnAWrongBoard) {
-  const host::Procedure& procedure = *GetParam();
+  const host::Procedure& procedure = *GetParam().procedure;
   const auto sound = test::ReadyBoard(procedure, /*seed=*/2);
   const int first = sound->calls();
   ASSERT_EQ(host::Calibrate(procedure, *sound).verdict, host::Verdict::kPass);
@@ -50,8 +53,9 @@ TEST_P(FailedCall, IsShownAndNeverEndsInASilentSuccessOnAWrongBoard) {
   constexpr int kShortRun = 400;
   constexpr int kEdge = 60;
   const int stride = calls <= kShortRun ? 1 : (calls / kEdge) | 1;
-  for (int n = 1; n <= calls; ++n) {
+  for (int n = 1, tried = 0; n <= calls; ++n) {
     if (n > kEdge && n <= calls - kEdge && n % stride != 0) continue;
+    if (!GetParam().Takes(tried++)) continue;
     SCOPED_TRACE(testing::Message() << "call " << n << " of " << calls);
     const auto board = test::ReadyBoard(procedure, /*seed=*/2);
     const std::vector<std::uint8_t> stored = board->Stored();
@@ -75,6 +79,7 @@ TEST_P(FailedCall, IsShownAndNeverEndsInASilentSuccessOnAWrongBoard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FailedCall, testing::ValuesIn(ManualProcedures()), test::ProcedureName);
+INSTANTIATE_TEST_SUITE_P(, FailedCall, testing::ValuesIn(test::Shares(ManualProcedures(), kShares)),
+                         test::ShareName);
 
 }  // namespace

@@ -70,6 +70,9 @@ struct Share {
   // Whether run `n` (of any numbering) falls to this share.
   bool Takes(int n) const { return n % count == index; }
 };
+inline void PrintTo(const Share& share, std::ostream* out) {
+  *out << share.procedure->Name() << ", share " << share.index + 1 << " of " << share.count;
+}
 std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count);
 // The shares of a long test that takes no procedure, whose `procedure` is null.
 std::vector<Share> Shares(int count);
