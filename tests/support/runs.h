@@ -71,7 +71,8 @@ struct Share {
   bool Takes(int n) const { return n % count == index; }
 };
 inline void PrintTo(const Share& share, std::ostream* out) {
-  *out << share.procedure->Name() << ", share " << share.index + 1 << " of " << share.count;
+  if (share.procedure) *out << share.procedure->Name() << ", ";
+  *out << "share " << share.index + 1 << " of " << share.count;
 }
 std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count);
 // The shares of a long test that takes no procedure, whose `procedure` is null.
