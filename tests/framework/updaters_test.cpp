@@ -217,7 +217,7 @@ TEST_P(UpdatersOfMutatedFiles, StoreAWholeFiniteSetOrNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, UpdatersOfMutatedFiles, testing::ValuesIn(test::Shares(10)),
+INSTANTIATE_TEST_SUITE_P(, UpdatersOfMutatedFiles, testing::ValuesIn(test::Shares(20)),
                          test::ShareName);
 
 }  // namespace
