@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sim/nirbel/sliders.h"
@@ -128,10 +130,11 @@ std::vector<std::string> PagesOf(const host::Transcript& transcript, bool slider
   return {};
 }
 
-using UntouchedPage = testing::TestWithParam<const host::Procedure*>;
+using UntouchedPage = testing::TestWithParam<test::Share>;
 
 TEST_P(UntouchedPage, FailsTheJudge) {
-  host::Procedure procedure = *GetParam();
+  const test::Share& share = GetParam();
+  host::Procedure procedure = *share.procedure;
   const std::string name = procedure.Name();
   const auto board = test::ReadyBoard(procedure);
   const std::vector<std::string> pages =
@@ -144,6 +147,7 @@ TEST_P(UntouchedPage, FailsTheJudge) {
   }
 
   for (int page = 0; page < std::ssize(pages); ++page) {
+    if (!share.Takes(page)) continue;
     SCOPED_TRACE(testing::Message() << "page " << page << " \"" << pages[page] << "\"");
     procedure.technician =
         BySliders(procedure) ? sim::TrimWithSlidersLeaving(page) : sim::TrimPotsLeaving(page);
@@ -173,15 +177,38 @@ std::vector<const host::Procedure*> ManualProcedures() {
   return manual;
 }
 
-TEST(UnseenPages, NameManualProcedures) {
-  for (const UnseenPage& unseen : kUnseenPages) {
-    EXPECT_TRUE(std::ranges::any_of(ManualProcedures(), [&](const host::Procedure* procedure) {
-      return procedure->Name() == unseen.procedure;
-    })) << unseen.procedure;
-  }
+// The expansion boards have a page a channel, and FendrilH and FendrilBw take long runs: their
+// pages are shared out, so that each test stays short under the sanitizers.
+constexpr std::pair<std::string_view, int> kPageShares[] = {
+    {"OskelF input", 10},    {"OskelG input", 10},  {"OskelH input", 11},
+    {"OskelH-41 input", 11}, {"FendrilH input", 4}, {"FendrilBw input", 2},
+};
+
+bool IsManual(std::string_view name) {
+  return std::ranges::any_of(ManualProcedures(), [&](const host::Procedure* procedure) {
+    return procedure->Name() == name;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(, UntouchedPage, testing::ValuesIn(ManualProcedures()),
-                         test::ProcedureName);
+TEST(UnseenPages, NameManualProcedures) {
+  for (const UnseenPage& unseen : kUnseenPages) {
+    EXPECT_TRUE(IsManual(unseen.procedure)) << unseen.procedure;
+  }
+  for (const auto& [name, count] : kPageShares) EXPECT_TRUE(IsManual(name)) << name;
+}
+
+std::vector<test::Share> PageShares() {
+  std::vector<test::Share> shares;
+  for (const host::Procedure* procedure : ManualProcedures()) {
+    int count = 1;
+    for (const auto& [name, its_count] : kPageShares) {
+      if (name == procedure->Name()) count = its_count;
+    }
+    std::ranges::copy(test::Shares({procedure}, count), std::back_inserter(shares));
+  }
+  return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(, UntouchedPage, testing::ValuesIn(PageShares()), test::ShareName);
 
 }  // namespace

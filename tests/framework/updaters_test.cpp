@@ -180,7 +180,10 @@ std::string Mutate(std::string text, sim::Random& random) {
   return text;
 }
 
-TEST(Updaters, StoreAWholeFiniteSetOrNothingFromMutatedFiles) {
+using UpdatersOfMutatedFiles = testing::TestWithParam<test::Share>;
+
+// Every share draws the same files, and tries its own of them.
+TEST_P(UpdatersOfMutatedFiles, StoreAWholeFiniteSetOrNothing) {
   const std::string sound =
       "ADC Coefficients\n128\n0x7F\nDAC Coefficients\n0200\n64\nReference "
       "Voltages\n4.9987\n-2.5e0\n";
@@ -196,6 +199,7 @@ TEST(Updaters, StoreAWholeFiniteSetOrNothingFromMutatedFiles) {
   sim::Random random(2026);
   for (int round = 0; round < 100'000; ++round) {
     const std::string text = Mutate(sound, random);
+    if (!GetParam().Takes(round)) continue;
     file.Write(text);
     Engine input;
     Engine output;
@@ -212,5 +216,8 @@ TEST(Updaters, StoreAWholeFiniteSetOrNothingFromMutatedFiles) {
     ASSERT_TRUE(!of_family || whole_and_finite(*of_family)) << text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, UpdatersOfMutatedFiles, testing::ValuesIn(test::Shares(20)),
+                         test::ShareName);
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "framework/page_manager.h"
 #include "tests/manual/trim_pot_support.h"
 #include "tests/support/plain_board.h"
+#include "tests/support/runs.h"
 
 namespace {
 
@@ -416,25 +421,42 @@ TEST(ExpansionPage, ReadsTheChannelAsTheDeviceLibraryNumbersIt) {
   }
 }
 
+// Every trim-pot board, dealt out among a few tests so that each stays short.
+class TrimPotBoards : public testing::TestWithParam<test::Share> {
+ protected:
+  // The shared-out boards, each made from seed 1.
+  std::vector<std::pair<const host::Procedure*, std::unique_ptr<sim::Board>>> Boards() const {
+    std::vector<std::pair<const host::Procedure*, std::unique_ptr<sim::Board>>> boards;
+    const std::vector<host::Procedure>& procedures = host::Procedures();
+    for (int n = 0; n < std::ssize(procedures); ++n) {
+      if (!GetParam().Takes(n)) continue;
+      auto board = procedures[n].make_board(1);
+      if (dynamic_cast<TrimPotBoard*>(board.get()) != nullptr) {
+        boards.emplace_back(&procedures[n], std::move(board));
+      }
+    }
+    return boards;
+  }
+};
+
 // A board's limit allows the whole green band, which would hide a target that is a count off.
-TEST(TrimPotBoards, EndLessThanACountFromWhereTheirInstructionsAim) {
+TEST_P(TrimPotBoards, EndLessThanACountFromWhereTheirInstructionsAim) {
   constexpr double kGreenBand = 2;
-  for (const host::Procedure& procedure : host::Procedures()) {
-    const auto board = procedure.make_board(1);
-    if (dynamic_cast<TrimPotBoard*>(board.get()) == nullptr) continue;
-    const host::Report report = host::Calibrate(procedure, *board);
+  for (const auto& [procedure, board] : Boards()) {
+    const host::Report report = host::Calibrate(*procedure, *board);
     if (report.limit < kGreenBand) continue;  // Trimmed on a meter.
-    EXPECT_LT(report.error_after, report.limit - kGreenBand + 0.75) << procedure.Name();
+    EXPECT_LT(report.error_after, report.limit - kGreenBand + 0.75) << procedure->Name();
   }
 }
 
-TEST(TrimPotBoards, ThatCannotBeTrimmedDoNotPass) {
-  for (const host::Procedure& procedure : host::Procedures()) {
-    const auto board = procedure.make_board(1);
-    if (dynamic_cast<TrimPotBoard*>(board.get()) == nullptr) continue;
+TEST_P(TrimPotBoards, ThatCannotBeTrimmedDoNotPass) {
+  for (const auto& [procedure, board] : Boards()) {
     ASSERT_TRUE(board->Inject(Fault::kTrimOutOfReach));
-    EXPECT_NE(host::Calibrate(procedure, *board).verdict, host::Verdict::kPass) << procedure.Name();
+    EXPECT_NE(host::Calibrate(*procedure, *board).verdict, host::Verdict::kPass)
+        << procedure->Name();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, TrimPotBoards, testing::ValuesIn(test::Shares(4)), test::ShareName);
 
 }  // namespace

@@ -276,29 +276,40 @@ TEST(PacedAcquisition, EachModelHasItsRateAndCount) {
   }
 }
 
-TEST(PacedAcquisition, OnlyAPositiveFrequencyOfTheNodeReplacesTheEnginesRate) {
-  const struct {
-    const char* model;
-    sim::Section section;
-    std::int32_t frequency;
-    std::uint16_t divider;
-  } cases[] = {
-      {"JovarkKe", kInput, 0, 397},      {"JovarkKe", kOutput, -1, 397},
-      {"JovarkKo", kInput, -1, 397},     {"JovarkKo", kOutput, 0, 397},
-      {"JovarkKe", kInput, 50'000, 797}, {"JovarkKe", kOutput, 50'000, 797},
-      {"JovarkKo", kInput, 50'000, 797}, {"JovarkKo", kOutput, 50'000, 797},
-      {"VemrinE", kInput, -1, 157},      {"VemrinE", kInput, 50'000, 797},
-  };
-  for (const auto& [model, section, frequency, divider] : cases) {
-    SCOPED_TRACE(testing::Message() << model << " at " << frequency);
-    PacedRig rig(model);
-    rig.Run(kInput);
-    rig.node().CalFreqList() = {frequency};
-    rig.node().SetCalFreq(frequency);
-    EXPECT_EQ(rig.Run(section).verdict, Verdict::kPass);
-    EXPECT_EQ(rig.Written(0x16).back(), divider);
-  }
+struct NodeFrequency {
+  const char* model;
+  sim::Section section;
+  std::int32_t frequency;
+  std::uint16_t divider;
+};
+
+void PrintTo(const NodeFrequency& use, std::ostream* out) {
+  *out << use.model << " " << host::SectionName(use.section) << " at " << use.frequency;
 }
+
+using NodeFrequencies = testing::TestWithParam<NodeFrequency>;
+
+TEST_P(NodeFrequencies, OnlyAPositiveOneReplacesTheEnginesRate) {
+  const auto& [model, section, frequency, divider] = GetParam();
+  PacedRig rig(model);
+  rig.Run(kInput);
+  rig.node().CalFreqList() = {frequency};
+  rig.node().SetCalFreq(frequency);
+  EXPECT_EQ(rig.Run(section).verdict, Verdict::kPass);
+  EXPECT_EQ(rig.Written(0x16).back(), divider);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NodeFrequencies,
+                         testing::Values(NodeFrequency{"JovarkKe", kInput, 0, 397},
+                                         NodeFrequency{"JovarkKe", kOutput, -1, 397},
+                                         NodeFrequency{"JovarkKo", kInput, -1, 397},
+                                         NodeFrequency{"JovarkKo", kOutput, 0, 397},
+                                         NodeFrequency{"JovarkKe", kInput, 50'000, 797},
+                                         NodeFrequency{"JovarkKe", kOutput, 50'000, 797},
+                                         NodeFrequency{"JovarkKo", kInput, 50'000, 797},
+                                         NodeFrequency{"JovarkKo", kOutput, 50'000, 797},
+                                         NodeFrequency{"VemrinE", kInput, -1, 157},
+                                         NodeFrequency{"VemrinE", kInput, 50'000, 797}));
 
 // Notes how long the board was left to settle before each reading. The simulated circuits settle at
 // once, so nothing else would miss a wait.

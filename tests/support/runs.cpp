@@ -121,9 +121,18 @@ std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures,
   return shares;
 }
 
+std::vector<Share> Shares(int count) {
+  std::vector<Share> shares;
+  for (int index = 0; index < count; ++index) shares.push_back({nullptr, index, count});
+  return shares;
+}
+
 std::string ShareName(const testing::TestParamInfo<Share>& info) {
-  return TestName(info.param.procedure->Name()) + "_" + std::to_string(info.param.index + 1) +
-         "of" + std::to_string(info.param.count);
+  const Share& share = info.param;
+  const std::string procedure = share.procedure ? TestName(share.procedure->Name()) : "";
+  if (share.count == 1) return procedure;
+  const std::string part = std::to_string(share.index + 1) + "of" + std::to_string(share.count);
+  return procedure.empty() ? part : procedure + "_" + part;
 }
 
 }  // namespace test

@@ -71,9 +71,13 @@ struct Share {
   bool Takes(int n) const { return n % count == index; }
 };
 inline void PrintTo(const Share& share, std::ostream* out) {
-  *out << share.procedure->Name() << ", share " << share.index + 1 << " of " << share.count;
+  if (share.procedure) *out << share.procedure->Name() << ", ";
+  *out << "share " << share.index + 1 << " of " << share.count;
 }
 std::vector<Share> Shares(const std::vector<const host::Procedure*>& procedures, int count);
+// The shares of a long test that takes no procedure, whose `procedure` is null.
+std::vector<Share> Shares(int count);
+// "GlumarB_input_2of3", "2of3"; a test that is not shared out keeps the procedure's name.
 std::string ShareName(const testing::TestParamInfo<Share>& info);
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include "manual/pcmcia/cal_fac.h"
 #include "tests/manual/pcmcia/card_fixture.h"
+#include "tests/support/runs.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(Chain, EveryLengthOfTheFactorysChainSurvivesTwoCalibrationsOrIsLeftAlone)
   }
 }
 
-class MutatedChain : public Chain {
+class MutatedChain : public Chain, public testing::WithParamInterface<test::Share> {
  protected:
   std::size_t Below(std::size_t bound) { return random_.Next() % bound; }
 
@@ -278,7 +279,8 @@ class MutatedChain : public Chain {
   }
 };
 
-TEST_F(MutatedChain, IsLeftAloneOrKeepsEveryOtherTuple) {
+// Every share draws the same chains, and tries its own of them.
+TEST_P(MutatedChain, IsLeftAloneOrKeepsEveryOtherTuple) {
   const auto sound = SoundImages();
   int unreadable = 0;
   int refused = 0;
@@ -286,12 +288,14 @@ TEST_F(MutatedChain, IsLeftAloneOrKeepsEveryOtherTuple) {
   for (int round = 0; round < 100'000; ++round) {
     memory_.bytes = sound[Below(sound.size())];
     for (std::size_t n = 1 + Below(3); n > 0; --n) Mutate(memory_.bytes);
+    const std::size_t sets = 1 + Below(8);
+    if (!GetParam().Takes(round)) continue;
     const std::optional<sim::CardChain> on_card = memory_.Chain();
     const sim::CardChain before = ReadChain();
     const int writes = memory_.writes();
     driver_.requests.clear();
 
-    if (WriteCISTuples(socket_, tuples_, before.size(), FactorSets(1 + Below(8), &kSet)) == 0) {
+    if (WriteCISTuples(socket_, tuples_, before.size(), FactorSets(sets, &kSet)) == 0) {
       ASSERT_EQ(memory_.writes(), writes) << "round " << round;
       ++(before.empty() ? unreadable : refused);
       continue;
@@ -306,7 +310,11 @@ TEST_F(MutatedChain, IsLeftAloneOrKeepsEveryOtherTuple) {
     ASSERT_EQ(KeptAndFieldCount(*after), std::pair(KeptAndFieldCount(*on_card).first, 1))
         << "round " << round;
   }
-  for (const int cases : {unreadable, refused, seen_by_card}) EXPECT_GT(cases, 2'000);
+  for (const int cases : {unreadable, refused, seen_by_card}) {
+    EXPECT_GT(cases, 2'000 / GetParam().count);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(, MutatedChain, testing::ValuesIn(test::Shares(4)), test::ShareName);
 
 }  // namespace
