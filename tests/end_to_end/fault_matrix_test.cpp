@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "device_interface/device_library.h"
 #include "tests/end_to_end/known_gaps.h"
@@ -78,14 +80,37 @@ class Cells {
   bool Shows(Gap gap) const { return gaps_.contains(gap); }
 
   std::set<Gap> Known(Cell cell) const {
+    // Every test process asks this of every procedure as it registers its tests.
+    static const auto* const rows = [] {
+      auto* compiled = new std::vector<std::pair<test::KnownGap, std::regex>>;
+      for (const test::KnownGap& row : test::KnownGaps()) {
+        compiled->emplace_back(row, std::regex(row.procedures));
+      }
+      return compiled;
+    }();
     std::set<Gap> known;
-    for (const test::KnownGap& row : test::KnownGaps()) {
+    for (const auto& [row, procedures] : *rows) {
       if (std::ranges::count(row.cells, cell) > 0 &&
-          std::regex_match(procedure_.Name(), std::regex(row.procedures))) {
+          std::regex_match(procedure_.Name(), procedures)) {
         known.insert(row.gap);
       }
     }
     return known;
+  }
+
+  // Fails call `n` of a run. With `second`, fails as well each call after it that the matrix tries,
+  // one run each, until `enough` holds.
+  void FailAt(
+      int n, bool second, const std::function<bool()>& enough = [] { return false; }) {
+    const std::vector<int> thens = second ? SecondFailures(CallsAfterFailing(n)) : std::vector{0};
+    for (const int then : thens) {
+      if (enough()) return;
+      const std::string where = Where(n, then);
+      SCOPED_TRACE(where);
+      const auto board = NewBoard();
+      board->FailCall(n, then);
+      Run(where, *board);
+    }
   }
 
   // The calls of a sound run, and which of them the matrix fails.
@@ -124,7 +149,9 @@ class Cells {
 
   static std::string Where(int n, int then = 0) {
     const std::string first = "call " + std::to_string(n);
-    return then == 0 ? first : first + ", then " + std::to_string(then) + " calls later";
+    if (then == 0) return first;
+    return first +
+           (then == 1 ? ", then the next" : ", then " + std::to_string(then) + " calls later");
   }
 
  private:
@@ -215,12 +242,7 @@ TEST_P(SharedFaultMatrix, NthCallFails) {
   Cells cells(*share().procedure);
   const std::vector<int> failing = cells.FailingCalls();
   for (std::size_t i = 0; i < failing.size(); ++i) {
-    if (!share().Takes(static_cast<int>(i))) continue;
-    const std::string where = Cells::Where(failing[i]);
-    SCOPED_TRACE(where);
-    const auto board = cells.NewBoard();
-    board->FailCall(failing[i]);
-    cells.Run(where, *board);
+    if (share().Takes(static_cast<int>(i))) cells.FailAt(failing[i], /*second=*/false);
   }
   cells.Close(Cell::kFailedCall, /*whole=*/false);
 }
@@ -230,15 +252,7 @@ TEST_P(SharedFaultMatrix, ASecondCallFailsAfterTheFirst) {
   Cells cells(*share().procedure);
   const std::vector<int> failing = cells.FailingCalls();
   for (std::size_t i = 0; i < failing.size(); ++i) {
-    if (!share().Takes(static_cast<int>(i))) continue;
-    const int n = failing[i];
-    for (const int then : Cells::SecondFailures(cells.CallsAfterFailing(n))) {
-      const std::string where = Cells::Where(n, then);
-      SCOPED_TRACE(where);
-      const auto board = cells.NewBoard();
-      board->FailCall(n, then);
-      cells.Run(where, *board);
-    }
+    if (share().Takes(static_cast<int>(i))) cells.FailAt(failing[i], /*second=*/true);
   }
   cells.Close(Cell::kUndoFails, /*whole=*/false);
 }
@@ -277,20 +291,10 @@ TEST_P(KnownGap, StillShows) {
       if (!shows()) CancelOrQuit(cells, how, {procedure, 0, 1});
     }
   } else {
-    for (const int n : cells.FailingCalls()) {
-      if (shows()) break;
-      if (cell == Cell::kFailedCall) {
-        const auto board = cells.NewBoard();
-        board->FailCall(n);
-        cells.Run(Cells::Where(n), *board);
-        continue;
-      }
-      for (const int then : Cells::SecondFailures(cells.CallsAfterFailing(n))) {
-        if (shows()) break;
-        const auto board = cells.NewBoard();
-        board->FailCall(n, then);
-        cells.Run(Cells::Where(n, then), *board);
-      }
+    // From the last call back: these gaps lie where a run stores.
+    const std::vector<int> failing = cells.FailingCalls();
+    for (auto n = failing.rbegin(); n != failing.rend() && !shows(); ++n) {
+      cells.FailAt(*n, cell == Cell::kUndoFails, shows);
     }
   }
   EXPECT_TRUE(shows()) << "a known gap that no longer shows";
