@@ -139,17 +139,31 @@ bool CalField::FieldCalibrate(int board_type, unsigned select_code, const CalFac
   return true;
 }
 
+namespace {
+
+std::vector<dqFieldCal16> FieldSets(const double values[], const unsigned ranges[],
+                                    std::size_t count) {
+  std::vector<dqFieldCal16> sets;
+  for (std::size_t i = 0; i < count; ++i) {
+    sets.emplace_back(ranges[i], values[3 * i], values[3 * i + 1], values[3 * i + 2]);
+  }
+  return sets;
+}
+
+}  // namespace
+
 FieldWriteResult WriteFieldCalFactors(std::uint32_t socket_number, const double values[],
                                       const unsigned ranges[], std::size_t count) {
   const auto socket = MakeSocket(socket_number, IsWinNT());
   Tuples tuples;
   if (ReadCISTuples(*socket, tuples) == 0) return kBoardNotFound;
 
-  std::vector<dqFieldCal16> sets;
-  for (std::size_t i = 0; i < count; ++i) {
-    sets.emplace_back(ranges[i], values[3 * i], values[3 * i + 1], values[3 * i + 2]);
-  }
+  std::vector<dqFieldCal16> sets = FieldSets(values, ranges, count);
   if (AnyRises(AddressesOf(sets))) return kFactorsRise;
   const bool stored = StoreFieldFactors(*socket, std::move(tuples), AddressesOf(sets));
   return stored ? kFactorsWritten : kFactorsNotWritten;
+}
+
+std::string FieldRisesText(const double values[], const unsigned ranges[], std::size_t count) {
+  return RisesText(AddressesOf(FieldSets(values, ranges, count)));
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "manual/pcmcia/cal_fac.h"
 
@@ -35,3 +36,5 @@ enum FieldWriteResult {
 // them. `values` has three readings a range: of 0 V, -60 % and +60 % of full scale.
 FieldWriteResult WriteFieldCalFactors(std::uint32_t socket_number, const double values[],
                                       const unsigned ranges[], std::size_t count);
+// Where WriteFieldCalFactors gave kFactorsRise for these values: which ranges read high.
+std::string FieldRisesText(const double values[], const unsigned ranges[], std::size_t count);

@@ -47,8 +47,3 @@ inline constexpr char kNotWrittenText[] = "CIS cal factors not written correctly
 // and with which factors it goes on correcting. After a store that failed, which may have changed
 // the card, that is a put-back that failed.
 std::string NotTakenUpText(const std::string& device_message, bool stored);
-
-// For a caller that has no sets to name.
-inline constexpr char kRisesText[] =
-    "A range reads high, which no factor can correct.\n"
-    "The card keeps the factors that it had.";

@@ -53,7 +53,6 @@ unsigned Conclude(const dqComponentNode& node, const dqErrResult& taken, const s
 
 const char* ReasonFor(FieldWriteResult result) {
   if (result == kBoardNameUnknown) return "Board name not recognized!";
-  if (result == kFactorsRise) return kRisesText;
   return result == kBoardNotFound ? kBoardNotFoundText : kNotWrittenText;
 }
 
@@ -84,8 +83,12 @@ void dqOldCalPageManager::ManualSfwCal(unsigned ranges[]) {
 
   const ui::WaitCursor wait_cursor;
   dqBoard& board = *Node->Board();
-  const FieldWriteResult result = WriteFieldCalFactors(
-      board.SlotNum(), sheet.values().data(), ranges, sheet.values().size() / sheet.kValuesPerPage);
+  const std::size_t count = sheet.values().size() / sheet.kValuesPerPage;
+  const FieldWriteResult result =
+      WriteFieldCalFactors(board.SlotNum(), sheet.values().data(), ranges, count);
+  if (result == kFactorsRise) {
+    return ShowFailure(kCaption, FieldRisesText(sheet.values().data(), ranges, count).c_str());
+  }
   if (result != kFactorsWritten) return ShowFailure(kCaption, ReasonFor(result));
   const dqErrResult& taken = board.UpdateAICalFactors();
   ShowSuccess(kCaption, taken.ErrNo() == 0 ? CompleteText()

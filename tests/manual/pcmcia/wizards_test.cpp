@@ -208,6 +208,19 @@ TEST(UlvaskAWizard, AnUnknownRangeOpensNoWizard) {
   EXPECT_FALSE(transcript.Result(ui::WindowView::Type::kWizard));
 }
 
+// A card's record cannot say that a range reads high: the wizard stores nothing, and names it.
+TEST(FendrilAwWizard, NamesTheRangeThatReadsHighAndStoresNothing) {
+  sim::FendrilCard card(FendrilAw(), 1);
+  ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
+  const auto stored = card.Stored();
+  const WizardRun run = RunWizard<dqPCMFendrilAwCalMethod>(card, sim::FollowWizard);
+  ExpectMessage(run, "Software Calibration",
+                "Calibration Incomplete...\nThe +/-5 Volts range reads high, which no factor can "
+                "correct.\nThe card keeps the factors that it had.",
+                ui::Icon::kStop);
+  EXPECT_EQ(card.Stored(), stored);
+}
+
 TEST(FendrilAwWizard, ATestIsOfferedAgainAfterBackAndNeedsUncorrectedReadings) {
   sim::FendrilCard card(FendrilAw(), 1);
   RunWizard<dqPCMFendrilAwCalMethod>(card, [&](Technician& t) {
