@@ -16,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "device_interface/device_library.h"
 #include "tests/end_to_end/known_gaps.h"
 #include "tests/support/runs.h"
 
@@ -24,13 +23,6 @@ namespace {
 
 using test::Cell;
 using test::Gap;
-
-constexpr int kDeviceErrors[] = {
-    dq::kErrBadRange,     dq::kErrNotSupported,  dq::kErrNotConfigurable, dq::kErrNoSuchBoard,
-    dq::kErrUnknownItem,  dq::kErrBadChannel,    dq::kErrNotResponding,   dq::kErrScanFailed,
-    dq::kErrMemoryAccess, dq::kErrSelfCalOffset, dq::kErrSelfCalGain,     dq::kErrSelfCalReference,
-    dq::kErrSelfCalStore,
-};
 
 // Every call of a short run. Of a long one the first and last, where it sets up and stores, and a
 // spread of those between.
@@ -55,7 +47,7 @@ class Cells {
     host::Report report = host::Calibrate(procedure_, board, {.meddler = meddler});
     EXPECT_FALSE(report.endless);
     EXPECT_TRUE(report.transcript.Clipped().empty());
-    if (StatedSuccess(report)) {
+    if (test::StatedSuccess(procedure_, report)) {
       if (!(report.error_after <= report.limit)) gaps_.try_emplace(Gap::kUnseen, where);
     } else if (board.Stored() != before && !SaidWhatStays(report.transcript)) {
       gaps_.try_emplace(Gap::kStoresAsItGoes, where);
@@ -155,22 +147,6 @@ class Cells {
   }
 
  private:
-  // A sheet closed with OK states a success only where no error was shown on the way.
-  bool StatedSuccess(const host::Report& report) const {
-    if (report.outcome != host::Outcome::kCompleted) return false;
-    return procedure_.outcome != host::SheetOutcome || !ErrorShown(report.transcript);
-  }
-
-  static bool ErrorShown(const host::Transcript& transcript) {
-    return std::ranges::any_of(transcript.Messages(), [](const std::string& message) {
-      return std::ranges::any_of(kDeviceErrors, [&](int code) {
-        char text[dq::kErrMsgSize] = {};
-        dqGetErrMsg(code, text);
-        return message.find(text) != std::string::npos;
-      });
-    });
-  }
-
   // A store that is cut short cannot be undone, nor an undo that fails, and either says so.
   static bool SaidWhatStays(const host::Transcript& transcript) {
     return transcript.Said("Error in writing") || transcript.Said("could not be put back");

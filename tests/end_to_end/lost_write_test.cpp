@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "device_interface/device_library.h"
 #include "framework/updaters.h"
 #include "tests/support/runs.h"
 
@@ -27,28 +26,7 @@ constexpr const char* kStoreFailedTexts[] = {
     "CIS cal factors not written correctly!",
 };
 
-constexpr int kDeviceErrors[] = {
-    dq::kErrBadRange,     dq::kErrNotSupported,  dq::kErrNotConfigurable, dq::kErrNoSuchBoard,
-    dq::kErrUnknownItem,  dq::kErrBadChannel,    dq::kErrNotResponding,   dq::kErrScanFailed,
-    dq::kErrMemoryAccess, dq::kErrSelfCalOffset, dq::kErrSelfCalGain,     dq::kErrSelfCalReference,
-    dq::kErrSelfCalStore,
-};
-
-bool ErrorShown(const host::Transcript& transcript) {
-  return std::ranges::any_of(transcript.Messages(), [](const std::string& message) {
-    return std::ranges::any_of(kDeviceErrors, [&](int code) {
-      char text[dq::kErrMsgSize] = {};
-      dqGetErrMsg(code, text);
-      return message.find(text) != std::string::npos;
-    });
-  });
-}
-
-// A sheet closed with OK states a success only where no error was shown on the way.
-bool StatedSuccess(const host::Procedure& procedure, const host::Report& report) {
-  if (report.outcome != host::Outcome::kCompleted) return false;
-  return procedure.outcome != host::SheetOutcome || !ErrorShown(report.transcript);
-}
+using test::StatedSuccess;
 
 bool StoreFailed(const host::Transcript& transcript) {
   return std::ranges::any_of(kStoreFailedTexts,

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "device_interface/device_library.h"
+
 namespace test {
 
 const host::Procedure& ProcedureOf(const std::string& model, sim::Section section) {
@@ -65,6 +67,32 @@ sim::Meddler Interrupt(Interruption how, int step, bool& happened) {
     if (how == Interruption::kQuit) return ui::action::Quit{};
     return ui::action::Click{ui::kCancel};
   };
+}
+
+namespace {
+
+constexpr int kDeviceErrors[] = {
+    dq::kErrBadRange,     dq::kErrNotSupported,  dq::kErrNotConfigurable, dq::kErrNoSuchBoard,
+    dq::kErrUnknownItem,  dq::kErrBadChannel,    dq::kErrNotResponding,   dq::kErrScanFailed,
+    dq::kErrMemoryAccess, dq::kErrSelfCalOffset, dq::kErrSelfCalGain,     dq::kErrSelfCalReference,
+    dq::kErrSelfCalStore,
+};
+
+bool ErrorShown(const host::Transcript& transcript) {
+  return std::ranges::any_of(transcript.Messages(), [](const std::string& message) {
+    return std::ranges::any_of(kDeviceErrors, [&](int code) {
+      char text[dq::kErrMsgSize] = {};
+      dqGetErrMsg(code, text);
+      return message.find(text) != std::string::npos;
+    });
+  });
+}
+
+}  // namespace
+
+bool StatedSuccess(const host::Procedure& procedure, const host::Report& report) {
+  if (report.outcome != host::Outcome::kCompleted) return false;
+  return procedure.outcome != host::SheetOutcome || !ErrorShown(report.transcript);
 }
 
 TemporaryFile::TemporaryFile(const std::string& contents)

@@ -28,6 +28,10 @@ host::Transcript Drive(sim::Board& board, const host::LibraryCall& call,
 enum class Interruption { kCancel, kQuit };
 sim::Meddler Interrupt(Interruption how, int step, bool& happened);
 
+// Whether the run stated a success: a dialog said so, or a sheet was closed with OK and no error of
+// the device library was shown on the way.
+bool StatedSuccess(const host::Procedure& procedure, const host::Report& report);
+
 // A file that lasts for a scope.
 class TemporaryFile {
  public:
