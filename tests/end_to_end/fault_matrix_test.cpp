@@ -7,7 +7,6 @@
 // still shows is checked on its own, run by run until it does.
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -281,11 +280,8 @@ std::string KnownGapName(const testing::TestParamInfo<KnownInCell>& info) {
   const char* const cell = row.cell == Cell::kCancelOrQuit ? "cancel"
                            : row.cell == Cell::kFailedCall ? "failed_call"
                                                            : "second_failure";
-  std::string name = row.procedure->Name() + "_" + cell +
-                     (row.gap == Gap::kUnseen ? "_unseen" : "_stores_as_it_goes");
-  std::ranges::replace_if(
-      name, [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
-  return name;
+  return test::TestName(row.procedure->Name() + "_" + cell +
+                        (row.gap == Gap::kUnseen ? "_unseen" : "_stores_as_it_goes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, KnownGap, testing::ValuesIn(KnownInSharedCells()), KnownGapName);

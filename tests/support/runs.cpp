@@ -127,15 +127,11 @@ std::vector<const host::Procedure*> AutomaticProcedures() {
   return automatic;
 }
 
-namespace {
-
 std::string TestName(std::string name) {
   std::ranges::replace_if(
       name, [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
   return name;
 }
-
-}  // namespace
 
 std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info) {
   return TestName(info.param->Name());

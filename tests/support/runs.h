@@ -61,6 +61,8 @@ class RegisteredFile : public TemporaryFile {
 // For tests that take a procedure as their parameter.
 std::vector<const host::Procedure*> AllProcedures();
 std::vector<const host::Procedure*> AutomaticProcedures();
+// A name that a test may bear: each character but letters and digits becomes '_'.
+std::string TestName(std::string name);
 std::string ProcedureName(const testing::TestParamInfo<const host::Procedure*>& info);
 
 // One of `count` tests that share out the runs of a long test of one procedure, so that each stays
