@@ -17,7 +17,7 @@ void Bench::Apply(double value, Unit unit, const Pin& plus, const Pin& ground) {
 
 std::optional<double> Bench::Source(Unit unit, const Pin& plus, const Pin& ground) const {
   if (unit != unit_ || plus != plus_ || ground != ground_) return std::nullopt;
-  return value_;
+  return value_ * ratio_;
 }
 
 void Bench::Connect(const Pin& one, const Pin& other) { wires_.insert(std::minmax(one, other)); }

@@ -27,6 +27,9 @@ class Bench {
   void Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
   // What the source gives between two pins. Nothing unless its leads are on exactly those.
   std::optional<double> Source(Unit unit, const Pin& plus, const Pin& ground) const;
+  // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
+  // calibration would.
+  void MiscalibrateSource(double ratio) { ratio_ = ratio; }
 
   // Wires have no direction, and stay until they are removed.
   void Connect(const Pin& one, const Pin& other);
@@ -50,6 +53,7 @@ class Bench {
 
  private:
   double value_ = 0;
+  double ratio_ = 1;
   Unit unit_ = Unit::kVolts;
   Pin plus_;
   Pin ground_;

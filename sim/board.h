@@ -8,6 +8,8 @@
 
 #include "platform/tov_node/node.h"
 #include "sim/bench.h"
+#include "sim/converter.h"
+#include "sim/read_fault.h"
 #include "sim/write_log.h"
 
 namespace sim {
@@ -112,6 +114,10 @@ class Board {
   // The writes that reach the memory behind `Stored()` which the library writes at the wire and
   // reads back. Null where the library has no such memory.
   virtual WriteLog* write_log() { return nullptr; }
+  // The reads of that memory, one of which may misread. Null where no test misreads it.
+  virtual ReadFault* read_fault() { return nullptr; }
+  // The converter whose readings the library takes. Null where the library reads none.
+  virtual Converter* adc() { return nullptr; }
   // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the
   // driver that are able to report a failure. Where `then` is given, the `then`th call after that
   // one fails as well: a second fault that strikes what the run does to undo the first.

@@ -35,7 +35,9 @@ class Converter {
   std::uint16_t Convert(double level) {
     if (dead_) return last_ = 0;
     const double dithered = level + noise_.Uniform(-dither_, dither_);
-    return last_ = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    const auto code = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    const bool glitches = glitch_ >= 0 && glitch_-- == 0;
+    return last_ = glitches ? static_cast<std::uint16_t>((code ^ flip_) % counts_) : code;
   }
   // The code of the latest conversion, or -1 before the first.
   int last() const { return last_; }
@@ -43,6 +45,12 @@ class Converter {
   void SetDither(double counts) { dither_ = counts; }
   // From now on every conversion gives 0.
   void Kill() { dead_ = true; }
+  // For tests: the conversion after `skip` more gives its code with the bits of `flip` flipped, as
+  // one disturbed by a spike would. Those before and after it are right.
+  void Glitch(int skip, std::uint16_t flip) {
+    glitch_ = skip;
+    flip_ = flip;
+  }
 
  private:
   int counts_;
@@ -50,6 +58,8 @@ class Converter {
   double dither_ = 0.5;
   bool dead_ = false;
   int last_ = -1;
+  int glitch_ = -1;
+  std::uint16_t flip_ = 0;
 };
 
 }  // namespace sim

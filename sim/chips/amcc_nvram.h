@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/chips/busy_timer.h"
+#include "sim/read_fault.h"
 #include "sim/write_log.h"
 
 namespace sim {
@@ -39,6 +40,7 @@ class AmccNvram {
   void StickBusyAfter(int accesses) { accesses_left_ = accesses; }
   // Every write that the write-enable pin lets through, by the address of its byte.
   WriteLog log;
+  ReadFault misread;
 
  private:
   // Returns whether the access will end.

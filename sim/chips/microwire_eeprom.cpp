@@ -51,7 +51,7 @@ void MicrowireEeprom::Clock(bool data_in) {
 bool MicrowireEeprom::DataOut() {
   if (!selected_) return true;  // The line is pulled up.
   // A dummy zero comes before the word.
-  if (state_ == State::kReading) return (words_[address_] >> (kWordBits - bits_) & 1) != 0;
+  if (state_ == State::kReading) return (read_ >> (kWordBits - bits_) & 1) != 0;
   return !programming_.Busy();
 }
 
@@ -97,6 +97,7 @@ void MicrowireEeprom::Execute() {
   address_ = shifted_ % kWords;
   switch (static_cast<Opcode>(shifted_ >> kAddressBits)) {
     case Opcode::kRead:
+      read_ = static_cast<std::uint16_t>(words_[address_] ^ misread.Flip(address_));
       return Enter(State::kReading);
     case Opcode::kWrite:
       return Enter(State::kTakingWord);

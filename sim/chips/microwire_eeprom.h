@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/chips/busy_timer.h"
+#include "sim/read_fault.h"
 #include "sim/write_log.h"
 
 namespace sim {
@@ -45,6 +46,7 @@ class MicrowireEeprom {
   void StickBusy();
   // Every word programmed, erasures included, by its address.
   WriteLog log;
+  ReadFault misread;
 
  private:
   enum class State { kAwaitingStart, kCommand, kReading, kTakingWord, kWordTaken, kIgnoring };
@@ -60,7 +62,8 @@ class MicrowireEeprom {
   bool write_enabled_ = false;
   State state_ = State::kAwaitingStart;
   std::uint16_t shifted_ = 0;
-  int bits_ = 0;  // Clocked in this state.
+  std::uint16_t read_ = 0;  // The word that a read shifts out.
+  int bits_ = 0;            // Clocked in this state.
   unsigned address_ = 0;
 };
 

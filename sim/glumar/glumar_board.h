@@ -40,6 +40,8 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   void Restore(const std::vector<std::uint8_t>& bytes) override { nvram_.bytes() = bytes; }
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &nvram_.log; }
+  ReadFault* read_fault() override { return &nvram_.misread; }
+  Converter* adc() override { return &converter_; }
 
   void Out8(std::uint32_t port, std::uint8_t value) override;
   void Out16(std::uint32_t port, std::uint16_t value) override;

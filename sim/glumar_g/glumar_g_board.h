@@ -41,6 +41,7 @@ class GlumarGBoard : public Board, public dqPCIBoardPLXMemMapped, private sys::M
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &eeprom().log; }
+  Converter* adc() override { return &converter_; }
 
   // For tests.
   MicrowireEeprom& eeprom() { return bridge_.eeprom(); }

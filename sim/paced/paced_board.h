@@ -39,6 +39,8 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &eeprom().log; }
+  ReadFault* read_fault() override { return &eeprom().misread; }
+  Converter* adc() override { return &converter_; }
 
   bool IsJovarkKo() const override { return model_.is_jovark_ko; }
 

@@ -42,6 +42,7 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &memory.log; }
+  Converter* adc() override { return &converter_; }
 
   // The device library.
   int SlotNum() const override { return driver.socket; }

@@ -29,6 +29,7 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
   void PowerCycle() override { input_.SetCompData(input_.Calibrated()); }
   // Whether the device library takes the board for calibrated, then the factors, low byte first.
   std::vector<std::uint8_t> Stored() const override;
+  Converter* adc() override { return &converter_; }
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;

@@ -38,6 +38,7 @@ class TrimPotBoard : public Board, public dqBoard {
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   bool Inject(Fault fault) override;
+  Converter* adc() override { return &converter_; }
   // Everything that the outputs have been given.
   const std::vector<Write>& writes() const { return writes_; }
 

@@ -47,6 +47,7 @@ class DeviceCore : public Board {
   // Erased references and loose wires are the model's.
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &memory.log; }
+  Converter* adc() override { return &converter_; }
 
   // For tests.
   Flaw& FlawOf(int input, int range) { return flaws_.at({input, range}); }
