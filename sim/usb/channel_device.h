@@ -32,11 +32,12 @@ struct Terminals {
 };
 
 // An input that keeps its mode, and counts how often it is told of new coefficients. Setting the
-// mode is a request to the device, which may not answer: then the mode stays as it was.
+// mode is a request to the device, which may not answer: then the mode stays as it was. Without
+// `reports_mode` the device library cannot tell the mode, and reads it as -1.
 struct ModalInput : dqAI {
   using dqAI::dqAI;
 
-  unsigned GetSingleEnded() const override { return single_ended; }
+  unsigned GetSingleEnded() const override { return reports_mode ? single_ended : kNoMode; }
   int SetSingleEnded(unsigned mode) override {
     if (call_fails()) return dq::kErrNotResponding;
     single_ended = mode;
@@ -45,6 +46,7 @@ struct ModalInput : dqAI {
   void ReloadCalCoefficients() override { ++reloads; }
 
   unsigned single_ended = 1;
+  bool reports_mode = true;
   int reloads = 0;
   std::function<bool()> call_fails = [] { return false; };  // Asked once for each request.
 };

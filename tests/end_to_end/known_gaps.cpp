@@ -48,10 +48,6 @@ std::vector<KnownGap> KnownGaps() {
        "Each step stores its own correction. The calibration time stays as it was."},
       {"Zunket[AB]-vo.*", {kTrimOutOfReach}, kStoresAsItGoes, "Likewise."},
       {"ZunketC-.*", {kFailedCall}, kStoresAsItGoes, "The device stores each range and channel."},
-      {"ZunketC-274 output",
-       {kFailedCall},
-       kUnseen,
-       "The outputs are calibrated even when the input range that measures them could not be."},
 
       // A second failure, after the first. Where the first leaves what was stored as it stands,
       // so does the second.

@@ -101,7 +101,10 @@ void ExpectInputModeSaid(const Make& make) {
     auto device = make();
     device.FailCall(n, then);
     const InputRun run = RunInput(device);
-    if (device.input().single_ended == 1) continue;
+    if (device.input().single_ended == 1) {
+      EXPECT_FALSE(run.transcript.Said("could not be put back"));
+      continue;
+    }
     ++left_differential[run.passed() ? 0 : 1];
     EXPECT_EQ(device.input().single_ended, 0U);
     EXPECT_EQ(run.transcript.Messages().back(), stays_differential);
@@ -113,6 +116,49 @@ void ExpectInputModeSaid(const Make& make) {
 TEST(ChannelCalPage, SaysWhereTheInputModeCannotBePutBack) {
   ExpectInputModeSaid(test::Usb117);
   ExpectInputModeSaid([] { return sim::HobrinK("HobrinK-130", 130, 1); });
+}
+
+// Refuses the last request for an input mode that a sound run makes, which puts the saved mode
+// back. `on_refusal` changes the input as the refusal strikes. Returns the last message shown.
+template <class Device>
+std::string RefusePutBack(const std::function<Device()>& make,
+                          const std::function<void(sim::ModalInput&)>& on_refusal = {}) {
+  Device sound = make();
+  const int first = sound.calls();
+  int last_request = 0;
+  sound.input().call_fails = [&, asked = sound.input().call_fails] {
+    const bool fails = asked();
+    last_request = sound.calls();
+    return fails;
+  };
+  RunInput(sound);
+
+  Device device = make();
+  device.FailCall(last_request - first);
+  device.input().call_fails = [&, asked = device.input().call_fails] {
+    const bool fails = asked();
+    if (fails && on_refusal) on_refusal(device.input());
+    return fails;
+  };
+  const InputRun run = RunInput(device);
+  EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
+  const std::vector<std::string> messages = run.transcript.Messages();
+  return messages.empty() ? "" : messages.back();
+}
+
+TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
+  const std::string refused =
+      "The board does not respond.\n\nThe input mode could not be put back: ";
+  const auto hobrin_q = [] { return sim::HobrinQ(1); };
+  // Its steps leave the inputs single-ended, as they were.
+  EXPECT_THAT(RefusePutBack<sim::HobrinQ>(hobrin_q),
+              testing::Not(testing::HasSubstr("could not be put back")));
+  // Its last step leaves them differential.
+  EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117), refused + "the inputs stay differential.");
+  const auto unknown = refused + "it is not known which mode the inputs stay in.";
+  const auto stops_reporting = [](sim::ModalInput& input) { input.reports_mode = false; };
+  EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117, stops_reporting), unknown);
+  EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, stops_reporting), unknown);
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {

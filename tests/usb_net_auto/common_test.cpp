@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/system/clock.h"
 #include "sim/usb/sixteen_bit_devices.h"
+#include "tests/support/runs.h"
 #include "usb_net_auto/common/cal_time.h"
 #include "usb_net_auto/common/counts.h"
 #include "usb_net_auto/common/line_fit.h"
@@ -39,9 +43,85 @@ TEST(CalTime, IsWrittenUpToTheFirstFailure) {
   EXPECT_TRUE(WriteCalTimeRecord(memory, 500, CalTimeAccess::kBlock));
   EXPECT_EQ(device.calls(), calls + 2);  // The write, and the read that checks it.
   EXPECT_THAT(device.memory.Bytes(500, 6), ElementsAre(121, 3, 15, 9, 30, 0));
+}
 
+TEST(CalTime, IsUnknownWhereARecordCannotBeRead) {
+  sys::VirtualClock clock;
+  const sys::Installed<sys::Clock> installed(clock);
+  sim::HobrinQ device(1);
+  const auto memory = DeviceMemory::OfDevice<dqHobrinBoard>(device);
+  ASSERT_TRUE(WriteCalTimeRecord(memory, 500, CalTimeAccess::kBlock));
+
+  // Whichever byte is lost, the time is unknown: a byte taken as 0 would show another time.
+  const std::string stored = "Mon, Mar 15, 2021 (09:30 AM)";
+  EXPECT_EQ(ReadCalTimeRecord(memory, 500, CalTimeAccess::kBytewise), stored);
+  for (int k = 1; k <= 6; ++k) {
+    device.FailCall(k);
+    EXPECT_EQ(ReadCalTimeRecord(memory, 500, CalTimeAccess::kBytewise), "Could not be read.") << k;
+  }
   device.FailCall(1);
+  EXPECT_EQ(ReadCalTimeRecord(memory, 500, CalTimeAccess::kBlock), "Could not be read.");
+  EXPECT_EQ(ReadCalTimeRecord(memory, 500, CalTimeAccess::kBlock), stored);
+  device.memory.Erase(500, 6);
   EXPECT_EQ(ReadCalTimeRecord(memory, 500, CalTimeAccess::kBytewise), "Not available.");
+}
+
+std::string StoredTimeText(const sim::Board& board, int address) {
+  CalTimeRecord record;
+  std::copy_n(board.Stored().begin() + address, record.size(), record.begin());
+  return CalTimeText(record);
+}
+
+// A run on a calibrated device, with each of its first and last calls failing in turn, where the
+// time is read before the steps and after the store. Every time shown must be the one stored.
+void ExpectNoMadeUpTime(const char* model, int time_address) {
+  SCOPED_TRACE(model);
+  constexpr int kEdge = 16;
+  constexpr int kProgressDialog = 217;
+  constexpr int kTimeText = 1141;
+  const host::Procedure& procedure = test::ProcedureOf(model);
+  const auto calibrated = [&] {
+    auto board = test::ReadyBoard(procedure);
+    EXPECT_EQ(host::Calibrate(procedure, *board).verdict, host::Verdict::kPass);
+    return board;
+  };
+  const auto sound = calibrated();
+  const int first = sound->calls();
+  host::Calibrate(procedure, *sound);
+  const int calls = sound->calls() - first;
+
+  bool unread_before = false;
+  bool unread_after = false;
+  for (int n = 1; n <= calls; n += n == kEdge ? std::max(1, calls - 2 * kEdge) : 1) {
+    SCOPED_TRACE(n);
+    const auto board = calibrated();
+    const std::string before = StoredTimeText(*board, time_address);
+    board->FailCall(n);
+    const host::Report report = host::Calibrate(procedure, *board);
+    const std::string after = StoredTimeText(*board, time_address);
+    std::vector<std::string> shown;
+    for (const auto& [window, result] : report.transcript.entries) {
+      if (window.template_id != kProgressDialog) continue;
+      const std::string& text = window.Item(kTimeText).text;
+      if (text != "Loading ....." && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    }
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& text : shown) {
+      EXPECT_THAT(text, testing::AnyOf(before, after, "Could not be read."));
+    }
+    unread_before |= shown.front() == "Could not be read.";
+    if (test::StatedSuccess(procedure, report)) {
+      EXPECT_THAT(shown.back(), testing::AnyOf(after, "Could not be read."));
+      unread_after |= shown.back() == "Could not be read.";
+    }
+  }
+  EXPECT_TRUE(unread_before);
+  EXPECT_TRUE(unread_after);
+}
+
+TEST(CalTime, ShownIsTheStoredOneOrSaidToBeUnread) {
+  ExpectNoMadeUpTime("USB-117", 0x1FA8);
+  ExpectNoMadeUpTime("ZunketA-vo", 0x1F4);
 }
 
 TEST(Counts, FollowTheRangeAndTheResolution) {

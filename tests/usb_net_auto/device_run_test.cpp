@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <string>
+
 #include "sim/self_cal/models.h"
 #include "sim/technician/device_run.h"
 #include "tests/support/plain_board.h"
@@ -278,34 +281,51 @@ TEST(WilvetRXDialog, CancelThatComesTooLateForTheFirstPhaseStillStopsTheSecond) 
   EXPECT_THAT(board->requests, ElementsAre("242=1", "267=255"));
 }
 
+// A failed input step ahead of the outputs does not stop them, but ends the run as a failure.
 TEST(ZunketCDialog, StopsAtTheFirstFailureAndNamesIt) {
   const Requests input = {"267=1", "267=0", "267=14", "267=4"};
   const Requests output = {"267=1", "299=0", "299[1]=0"};
+  const std::string against_input = "\nThe outputs were calibrated against the input as it was.";
   const struct {
     sim::Section section;
-    const char* refused;
-    int error;
+    std::map<std::string, int> refused;
     std::string status;
     int position;
     Requests requests;
   } cases[] = {
-      {kInput, "", 0, "Calibration done.", 50, input},
-      {kInput, "267=14", 1010, dqErrResult(1010).ErrMsg(), 30, {"267=1", "267=0", "267=14"}},
-      {kInput, "267=1", 1009, dqErrResult(1009).ErrMsg(), 10, {"267=1"}},
-      {kInput, "267=4", 1012, dqErrResult(1012).ErrMsg(), 40, input},
-      {kInput, "267=4", 1013, "Calibrating +/- 1 Volt range failed.", 40, input},
-      {kOutput, "299[1]=0", 1008, "Calibrating D/A channel 1 failed.", 30, output},
-      {kOutput, "267=1", 1010, "Calibration done.", 40, output},
+      {kInput, {}, "Calibration done.", 50, input},
+      {kInput, {{"267=14", 1010}}, dqErrResult(1010).ErrMsg(), 30, {"267=1", "267=0", "267=14"}},
+      {kInput, {{"267=1", 1009}}, dqErrResult(1009).ErrMsg(), 10, {"267=1"}},
+      {kInput, {{"267=4", 1012}}, dqErrResult(1012).ErrMsg(), 40, input},
+      {kInput, {{"267=4", 1013}}, "Calibrating +/- 1 Volt range failed.", 40, input},
+      {kOutput, {}, "Calibration done.", 40, output},
+      {kOutput, {{"299[1]=0", 1008}}, "Calibrating D/A channel 1 failed.", 30, output},
+      {kOutput, {{"267=1", 1010}}, dqErrResult(1010).ErrMsg() + against_input, 40, output},
+      {kOutput,
+       {{"267=1", 1008}},
+       "Calibrating A/D +/- 10 Volt range failed." + against_input,
+       40,
+       output},
+      {kOutput,
+       {{"267=1", 1010}, {"299=0", 1008}},
+       "Calibrating D/A channel 0 failed.",
+       20,
+       {"267=1", "299=0"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(&row - cases);
     const auto board = sim::MakeZunketC(0x112, 1);
-    board->refusals[row.refused] = row.error;
-    const auto last = Last(StartRun(*board, host::Call<voUsbCalMethod>(row.section)).transcript);
+    board->refusals = row.refused;
+    const host::Procedure& procedure = test::ProcedureOf("ZunketC-274", row.section);
+    const host::Report report = host::Calibrate(procedure, *board);
+    const ui::WindowView& last = Last(report.transcript);
     EXPECT_EQ(last.Item(kStatus).text, row.status);
     EXPECT_EQ(last.Item(kBar).position, row.position);
     EXPECT_EQ(last.Item(kBar).maximum, row.section == kInput ? 50 : 40);
     EXPECT_EQ(board->requests, row.requests);
+    EXPECT_THAT(report.transcript.Clipped(), IsEmpty());
+    EXPECT_EQ(test::StatedSuccess(procedure, report), row.refused.empty());
+    EXPECT_EQ(report.verdict == host::Verdict::kPass, row.refused.empty());
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "device_interface/converters.h"
 #include "sim/self_cal/models.h"
 #include "sim/usb/vox_zunket.h"
@@ -91,6 +95,39 @@ TEST(VoxRun, OnlyAWholeRunWithATimeThatHoldsTellsTheDeviceLibrary) {
   EXPECT_EQ(StoredTime(board, Board::kCalTimeAddress), run.Text(kTime));
   EXPECT_EQ(input.applied, 5);  // Once a run.
   EXPECT_EQ(input.done, 1);
+}
+
+// A flipped exponent bit throws a stored reference far out of every range's window. The record
+// of a range holds its reading at the lowest reference, below 0 V: a range left with none must
+// fail, and keep its records as they were.
+template <class Generation>
+void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference, int range) {
+  SCOPED_TRACE(model);
+  constexpr int kExponentBit = 29;
+  constexpr int kRecords = 0xB0;
+  constexpr int kRangeBytes = 16 * 4;
+  sim::VoxZunketA<Generation> board(1);
+  const float volts = board.memory.Float(reference);
+  ASSERT_LT(volts, 0);
+  board.memory.PutFloat(reference, std::bit_cast<float>(std::bit_cast<std::uint32_t>(volts) ^
+                                                        std::uint32_t{1} << kExponentBit));
+  const std::vector<std::uint8_t> records =
+      board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes);
+
+  const host::Procedure& procedure = test::ProcedureOf(model);
+  const host::Report report = host::Calibrate(procedure, board);
+  EXPECT_FALSE(test::StatedSuccess(procedure, report));
+  EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text,
+            "Input readings failed to converge.");
+  EXPECT_EQ(board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes), records);
+  EXPECT_EQ(StoredTime(board, sim::VoxZunketA<Generation>::kCalTimeAddress), kNoTime);
+}
+
+TEST(VoxRun, ZunketARangeWithoutANegativeReferenceStoresNothing) {
+  // -5 V becomes about -9e19 V, and ±10 V is left with +5 V and ground.
+  ExpectRangeWithoutNegativeReferenceRefused<voxUSBBoard>("ZunketA-vox", 0x94, 0);
+  // -0.625 V becomes about -3e-20 V, and ±1 V is left with +0.625 V and ground.
+  ExpectRangeWithoutNegativeReferenceRefused<voUSBBoard>("ZunketA-vo", 0xA0, 3);
 }
 
 TEST(VoxRun, WilvetIsAskedForEachRangeAndEachOutput) {

@@ -55,15 +55,20 @@ void ChannelCalPage::Calibrate() {
   Finish();
 }
 
-// Left differential, every program that reads the inputs single-ended would read pairs.
+// Left differential, every program that reads the inputs single-ended would read pairs. A failed
+// request that finds the input in its saved mode has nothing to put back.
 void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
+  // What an input reports for a mode that it cannot tell.
+  constexpr unsigned kUnknownMode = static_cast<unsigned>(-1);
   const int error = engine.RestoreInputMode();
   if (error == dq::kNoError) return;
   const unsigned mode = Node->Board()->AI()->GetSingleEnded();
-  const std::string stays = mode == 0   ? "differential"
-                            : mode == 1 ? "single-ended"
-                                        : sys::Format("in mode %u", mode);
-  ShowMessage(NotPutBackText(DeviceMessage(error), "The input mode", "the inputs stay " + stays));
+  if (mode == engine.saved_input_mode() && mode != kUnknownMode) return;
+  const std::string stays = mode == kUnknownMode ? "it is not known which mode the inputs stay in"
+                            : mode == 0          ? "the inputs stay differential"
+                            : mode == 1          ? "the inputs stay single-ended"
+                                                 : sys::Format("the inputs stay in mode %u", mode);
+  ShowMessage(NotPutBackText(DeviceMessage(error), "The input mode", stays));
 }
 
 int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {

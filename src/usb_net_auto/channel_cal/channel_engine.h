@@ -52,6 +52,7 @@ class ChannelEngine {
   // Gives the input the mode that it had when the engine was made. Returns the device library's
   // error number; the input is then in the mode that GetSingleEnded reports.
   int RestoreInputMode();
+  unsigned saved_input_mode() const { return saved_input_mode_; }
 
   const std::vector<CalStep>& steps() const { return steps_; }
   // Empty for a step that does not exist.

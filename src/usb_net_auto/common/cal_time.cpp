@@ -42,16 +42,16 @@ std::string CalTimeText(const CalTimeRecord& record) {
 std::string ReadCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access) {
   CalTimeRecord record{};
   if (access == CalTimeAccess::kBlock) {
-    memory.ReadBytes(address, record);
-    return CalTimeText(record);
+    return memory.ReadBytes(address, record) ? CalTimeText(record) : kUnreadCalTimeText;
   }
   LogMemoryAccess("Read...");
   const MemoryLogBlock block("Last Calibration Time");
+  bool read = true;
   for (std::uint8_t& field : record) {
-    memory.Read(address++, field);
+    read = memory.Read(address++, field) && read;
     lout(kLogMemory) << field << endl;
   }
-  return CalTimeText(record);
+  return read ? CalTimeText(record) : kUnreadCalTimeText;
 }
 
 bool WriteCalTimeRecord(const DeviceMemory& memory, int address, CalTimeAccess access) {

@@ -42,23 +42,34 @@ void voZunketCCalPropertyPage::Run(std::span<const Step> steps) {
   const BlockingRun run(*this, static_cast<int>(steps.size() + 1) * kProgressStep, kProgressStep);
   StepProgress();
   sys::Sleep(kPauseMs);
+  const Step* failed_input = nullptr;
+  int input_error = dq::kNoError;
   for (const Step& step : steps) {
     ShowStatus(step.text);
     const int error = WriteItem(step.item, step.value, step.device);
     if (error != dq::kNoError && !step.may_fail) return ReportError(step, error);
+    if (error != dq::kNoError && failed_input == nullptr) {
+      failed_input = &step;
+      input_error = error;
+    }
     StepProgress();
   }
-  ShowStatus("Calibration done.");
+  if (failed_input == nullptr) return ShowStatus("Calibration done.");
+  // The outputs are measured with the input, so they are only as right as it is.
+  ReportError(*failed_input, input_error,
+              "\nThe outputs were calibrated against the input as it was.");
 }
 
-void voZunketCCalPropertyPage::ReportError(const Step& step, int error) const {
+void voZunketCCalPropertyPage::ReportError(const Step& step, int error,
+                                           const std::string& more) const {
   if (error < dq::kErrSelfCalOffset || error > dq::kErrSelfCalStore) {
-    return ShowStatus(std::string(step.text) + " failed.");
+    return ShowStatus(step.text + std::string(" failed.") + more);
   }
   // The device's own reasons do not name the step, so its text stays long enough to be read.
   constexpr std::uint32_t kReadingTimeMs = 500;
+  ShowStatus(step.text);
   sys::Sleep(kReadingTimeMs);
   char message[dq::kErrMsgSize] = {};
   dqGetErrMsg(error, message);
-  ShowStatus(message);
+  ShowStatus(message + more);
 }

@@ -21,13 +21,15 @@ class voZunketCCalPropertyPage : public DeviceRunDialog {
     int item;
     int device;
     int value;
+    // The run goes on past a failure of this step, and names it at the end.
     bool may_fail = false;
   };
 
   void CalibrateAI();
   void CalibrateAO();
   void Run(std::span<const Step> steps);
-  void ReportError(const Step& step, int error) const;
+  // Ends the status line with `more`.
+  void ReportError(const Step& step, int error, const std::string& more = "") const;
 
   int part_;
 };

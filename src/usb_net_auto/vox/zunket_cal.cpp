@@ -120,6 +120,12 @@ int voxZunketACal::StoreCorrection(int channel, int range, float slope, float of
   constexpr int kTableChannels = 16;
   const std::vector<VRefEntry>& references = VRefTable[range];
   if (channel < 0 || channel >= kTableChannels || references.empty()) return kEepromWriteFailed;
+  // The device takes the second word for the reading at a reference below 0 V. Where a spoilt
+  // voltage has left the range none, the first entry is the positive one, or ground.
+  if (references.size() < 2 || !(references.front().Volts < 0)) {
+    lout(kLogFailure) << "No reference below 0 V on " << AIRange::RangeText(range) << endl;
+    return kNoUsableReading;
+  }
 
   const Line line{slope, offset};
   const double at_ground = line.ReadingAt(VoltsToCounts(range, references.back().Volts));

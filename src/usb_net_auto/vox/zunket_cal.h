@@ -25,7 +25,7 @@ class ZunketCal : public voxUSBBoardCal {
 };
 
 // Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference,
-// and reads the record back.
+// and reads the record back. A range whose references hold none below 0 V stores nothing.
 class voxZunketACal : public ZunketCal {
  public:
   voxZunketACal(UsbDevice device, DQDelay* delay);
