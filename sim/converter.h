@@ -35,7 +35,9 @@ class Converter {
   std::uint16_t Convert(double level) {
     if (dead_) return last_ = 0;
     const double dithered = level + noise_.Uniform(-dither_, dither_);
-    return last_ = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    auto code = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    if (flip_in_ > 0 && --flip_in_ == 0) code ^= flip_mask_;
+    return last_ = code;
   }
   // The code of the latest conversion, or -1 before the first.
   int last() const { return last_; }
@@ -43,6 +45,12 @@ class Converter {
   void SetDither(double counts) { dither_ = counts; }
   // From now on every conversion gives 0.
   void Kill() { dead_ = true; }
+  // The `n`th conversion from now, counting from 1, has this bit of its code wrong, as a spike on
+  // the input or on a data line would leave it.
+  void FlipBit(int n, int bit) {
+    flip_in_ = n;
+    flip_mask_ = static_cast<std::uint16_t>(1U << bit);
+  }
 
  private:
   int counts_;
@@ -50,6 +58,8 @@ class Converter {
   double dither_ = 0.5;
   bool dead_ = false;
   int last_ = -1;
+  int flip_in_ = 0;
+  std::uint16_t flip_mask_ = 0;
 };
 
 }  // namespace sim

@@ -60,6 +60,8 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   int reloads() const { return reloads_; }
   int port_accesses() const { return port_accesses_; }
   std::uint16_t control_word() const { return control_word_; }
+  // The `n`th conversion from now, through the device library or at the ports, has this bit wrong.
+  void FlipBitOfConversion(int n, int bit) { converter_.FlipBit(n, bit); }
 
  private:
   Random random_;
