@@ -32,3 +32,12 @@ std::string NotPutBackText(const std::string& device_message, const std::string&
   return sys::Format("%s\n\n%s could not be put back: %s.", device_message.c_str(), what.c_str(),
                      stays.c_str());
 }
+
+std::string ListText(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Why a step of an automatic calibration failed: the low byte of its result. The bytes above tell
 // where. Which end of a trim gives which reason of a pair depends on how the trim is wired.
@@ -31,5 +32,8 @@ const char* FailureText(std::int32_t result);
 // What the user is told of an undo that failed: the device library's message, then a sentence that
 // `what` could not be put back, and what `stays` as it was left. The words "could not be put back"
 // are in every such message.
+// "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items);
+
 std::string NotPutBackText(const std::string& device_message, const std::string& what,
                            const std::string& stays);

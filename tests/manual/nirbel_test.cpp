@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "sim/nirbel/nirbel_board.h"
 #include "tests/support/runs.h"
@@ -175,6 +176,87 @@ TEST(NirbelQUndo, WhatCannotBePutBackIsNamed) {
         EXPECT_TRUE(says("could not be put back")) << "an output left";
       }
     }
+  }
+}
+
+// A board that stops responding to writes from a moment on.
+struct FailingNirbel : sim::NirbelBoard {
+  FailingNirbel() : NirbelBoard("Nirbel", 2, 0, 1) {}
+  const dqErrResult& AOut(int channel, int range, std::uint16_t code) override {
+    return dead ? Fail(dq::kErrNotResponding) : NirbelBoard::AOut(channel, range, code);
+  }
+  const dqErrResult& Houtw(std::uint32_t port, std::uint16_t value) override {
+    return dead ? Fail(dq::kErrNotResponding) : NirbelBoard::Houtw(port, value);
+  }
+  bool dead = false;
+};
+
+// Each failure is told once, and a trim is said to keep its new setting only where the board took
+// it and nothing since can have touched it.
+TEST(NirbelUndo, EachMessageIsToldOnceAndSaysOnlyWhatIsKnown) {
+  const std::string device = "The board does not respond.";
+  const std::string offset =
+      device + "\n\nThe offset trim of the voltage outputs could not be put back: they ";
+  const std::string output =
+      device +
+      "\n\nThe code of output 0 could not be put back: it holds the last level "
+      "that it was driven to.";
+  struct Case {
+    const char* what;
+    bool both_trims;  // Or the offset only.
+    std::function<void(FailingNirbel&)> strike;
+    ui::Action last;
+    std::vector<std::string> messages;
+    bool trims_as_shipped;
+  };
+  const auto dies = [](FailingNirbel& board) { board.dead = true; };
+  const auto fails = [](int n, int then) {
+    return [=](FailingNirbel& board) { board.FailCall(n, then); };
+  };
+  const ui::Action cancel = ui::action::Click{ui::kCancel};
+  const ui::Action ok = ui::action::Click{ui::kOk};
+  const Case cases[] = {
+      {"cancel on a dead board",
+       false,
+       dies,
+       cancel,
+       {offset + "keep its new setting.", output},
+       false},
+      {"OK on a dead board", false, dies, ok, {output, offset + "keep its new setting."}, false},
+      {"a step's data fails, then its put-back's select",
+       false,
+       fails(2, 1),
+       Press{ui::Key::kPageUp, kSlider},
+       {device, offset + "may keep its new setting."},
+       false},
+      {"cancel, and the put-back's data fails",
+       false,
+       fails(2, 0),
+       cancel,
+       {offset + "may keep its new setting."},
+       false},
+      {"OK, and the closing pulse fails",
+       true,
+       fails(2, 0),
+       ok,
+       {device,
+        "The offset trim of the voltage outputs and the gain trim of the voltage outputs were put "
+        "back."},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingNirbel board;
+    const auto transcript = test::Drive(board, Row("Nirbel").call, [&](sim::Technician& user) {
+      for (int tab = 1; tab <= (c.both_trims ? 2 : 1); ++tab) {
+        user.Do(SelectTab{tab});
+        user.Do(Press{ui::Key::kPageUp, kSlider});
+      }
+      c.strike(board);
+      user.Do(c.last);
+    });
+    EXPECT_THAT(transcript.Messages(), testing::ElementsAreArray(c.messages));
+    EXPECT_EQ(board.Stored() == FailingNirbel().Stored(), c.trims_as_shipped);
   }
 }
 

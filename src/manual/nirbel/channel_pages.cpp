@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/result_texts.h"
 #include "platform/system/clock.h"
 #include "platform/system/text.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -138,12 +140,19 @@ std::string dqNirbelChanPage::PinText(unsigned signal) const {
 }
 
 // Should the outputs or the closing pulse fail, the trims set for them are in doubt, and the board
-// gets back what it held, even after OK.
+// gets back what it held, even after OK. The user is told which trims that undid.
 void dqNirbelChanPage::EndCalibration() {
   WhileClosing(true);
   bool ended = WriteOutputs();
   for (const std::uint16_t word : kClosingPulse) ended = ended && WriteRegister(kControl, word);
-  if (!ended && Sheet() != nullptr) sheet().PutBackTrims();
+  if (ended || Sheet() == nullptr) return;
+  std::vector<std::string> put_back = sheet().PutBackTrims();
+  if (put_back.empty()) return;
+  for (std::string& trim : put_back) trim.insert(0, "the ");
+  std::string text =
+      ListText(put_back) + (put_back.size() == 1 ? " was put back." : " were put back.");
+  text.front() = 'T';
+  ui::ShowMessage(text);
 }
 
 bool dqNirbelQChanPage::OnInitDialog() {

@@ -1,5 +1,8 @@
 #include "manual/nirbel/nirbel_sheet.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/bold_font.h"
 #include "framework/result_texts.h"
 #include "platform/ui/message_box.h"
@@ -14,8 +17,13 @@ void dqNirbelCalPropertySheet::ReadTrimValues() const {
   for (int i = 0; i < PageCount(); ++i) static_cast<dqNirbelPropertyPage&>(Page(i)).ReadTrimValue();
 }
 
-void dqNirbelCalPropertySheet::PutBackTrims() const {
-  for (int i = 0; i < PageCount(); ++i) static_cast<dqNirbelPropertyPage&>(Page(i)).PutBack();
+std::vector<std::string> dqNirbelCalPropertySheet::PutBackTrims() const {
+  std::vector<std::string> put_back;
+  for (int i = 0; i < PageCount(); ++i) {
+    std::ranges::move(static_cast<dqNirbelPropertyPage&>(Page(i)).PutBack(),
+                      std::back_inserter(put_back));
+  }
+  return put_back;
 }
 
 dqNirbelPropertyPage::dqNirbelPropertyPage(const dqComponentNode* node, int template_id,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "device_interface/component_node.h"
 #include "device_interface/device_library.h"
@@ -33,8 +34,8 @@ class dqNirbelCalPropertySheet : public ui::PropertySheet {
 
   // Has every page read its trim, shown or not. All pages must be Nirbel pages.
   void ReadTrimValues() const;
-  // Has every page put back the trims that it moved.
-  void PutBackTrims() const;
+  // Has every page put back the trims that it moved, and returns the names of those put back.
+  std::vector<std::string> PutBackTrims() const;
 
   int channel = 0;
   int range = NirbelOutputs::kVoltageRange;
@@ -52,8 +53,9 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
 
   virtual void ReadTrimValue();
   virtual void SetTarget(int range) = 0;
-  // Writes each trim that the page has moved as it was first read.
-  virtual void PutBack() {}
+  // Writes each trim that the page has moved, and not put back yet, as it was first read. Returns
+  // the names of those that the board took, as "offset trim of the voltage outputs".
+  virtual std::vector<std::string> PutBack() { return {}; }
 
   // The device library's message for an access that failed before the sheet ran, or nothing.
   const std::string& unreported() const { return unreported_; }

@@ -1,6 +1,7 @@
 #include "manual/nirbel/slider_pages.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/display_controls.h"
 #include "platform/system/text.h"
@@ -67,17 +68,28 @@ bool NirbelSliderPage::OnSetActive() {
 
 void NirbelSliderPage::OnCancel() { PutBack(); }
 
-void NirbelSliderPage::PutBack() {
+// A put-back whose select fails leaves the trim as it was; one whose data fails may have reached
+// it.
+std::vector<std::string> NirbelSliderPage::PutBack() {
   WhileClosing(true);
-  for (const auto& [command, value] : first_read_) {
-    if (moved_.contains(command)) WriteTrim(command, value, TrimUndo(command));
+  std::vector<std::string> put_back;
+  for (const auto& [command, held] : std::exchange(moved_, {})) {
+    const std::string name = TrimName(command);
+    const auto undo = [&](bool surely) {
+      return Undo{"The " + name,
+                  surely ? "they keep its new setting" : "they may keep its new setting"};
+    };
+    if (WriteRegister(kSelect, command, undo(held)) &&
+        WriteRegister(kTrimData, first_read_.at(command), undo(false))) {
+      put_back.push_back(name);
+    }
   }
+  return put_back;
 }
 
-NirbelSliderPage::Undo NirbelSliderPage::TrimUndo(std::uint16_t command) const {
+std::string NirbelSliderPage::TrimName(std::uint16_t command) const {
   const bool current = outputs_.current != 0 && (command & kForCurrentOutputs) != 0;
-  return {sys::Format("The %s trim of the %s outputs", trim_.name, current ? "current" : "voltage"),
-          "they keep its new setting"};
+  return sys::Format("%s trim of the %s outputs", trim_.name, current ? "current" : "voltage");
 }
 
 // A thumb that is being dragged takes effect when the mouse lets it go.
@@ -107,18 +119,16 @@ std::uint16_t NirbelSliderPage::Command() const {
          (sheet().range == NirbelOutputs::kCurrentRange ? kForCurrentOutputs : 0);
 }
 
-bool NirbelSliderPage::WriteTrim(std::uint16_t command, std::uint16_t value, const Undo& undo) {
-  return WriteRegister(kSelect, command, undo) && WriteRegister(kTrimData, value, undo);
-}
-
-// A write that fails may have reached the trim, which Cancel therefore puts back. A trim whose
-// value is not known could not be.
+// A write whose select fails does not reach the trim. One whose data fails may have, and Cancel
+// therefore puts it back. A trim whose value is not known could not be.
 void NirbelSliderPage::ApplySlider() {
-  if (!first_read_.contains(Command())) return;
+  const std::uint16_t command = Command();
+  if (!first_read_.contains(command)) return;
   trim_value_ = static_cast<std::uint16_t>(Slider(kSlider).Position());
-  moved_.insert(Command());
-  WriteTrim(Command(), trim_value_);
   ShowTrimValue();
+  if (!WriteRegister(kSelect, command)) return;
+  const bool held = WriteRegister(kTrimData, trim_value_);
+  moved_[command] = held;
 }
 
 void NirbelSliderPage::ShowTrimValue() const {

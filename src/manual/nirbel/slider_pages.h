@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "manual/nirbel/nirbel_sheet.h"
 
@@ -11,7 +12,8 @@
 //
 // Every completed movement of the slider goes to the board at once. Cancel puts back each trim that
 // was moved, of either type, as it was first read, also after one of them has failed; a message
-// names each that could not be put back. A trim that could not be read is not moved.
+// names each that could not be put back, and says whether it surely keeps its new setting. A trim
+// that could not be read is not moved, and none is put back twice.
 class NirbelSliderPage : public dqNirbelPropertyPage {
  public:
   struct Trim {
@@ -28,7 +30,7 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
   void ReadTrimValue() override;
   void SetTarget(int range) override;
-  void PutBack() override;
+  std::vector<std::string> PutBack() override;
 
  protected:
   bool OnInitDialog() override;
@@ -39,15 +41,16 @@ class NirbelSliderPage : public dqNirbelPropertyPage {
 
  private:
   std::uint16_t Command() const;
-  bool WriteTrim(std::uint16_t command, std::uint16_t value, const Undo& undo = {});
-  // What a trim that could not be put back leaves.
-  Undo TrimUndo(std::uint16_t command) const;
+  // "offset trim of the voltage outputs"
+  std::string TrimName(std::uint16_t command) const;
   void ApplySlider();
   void ShowTrimValue() const;
 
   Trim trim_;
   std::map<std::uint16_t, std::uint16_t> first_read_;  // By command.
-  std::set<std::uint16_t> moved_;                      // Commands.
+  // By command, the trims that a write may have changed and that are not yet put back: whether the
+  // board acknowledged the latest write, so that the trim surely holds it.
+  std::map<std::uint16_t, bool> moved_;
 };
 
 class dqNirbelOffsetPage : public NirbelSliderPage {

@@ -21,6 +21,9 @@ class CalFac {
 
   // 255 is none.
   std::uint8_t GetRangeId() const { return range_id_; }
+  // The range whose reference points gave this set its gain, where that is another range: 255 where
+  // the set's own points did.
+  std::uint8_t GainFrom() const { return gain_from_; }
   std::int8_t GetRoundedOffset() const { return rounded_offset_; }
   std::uint8_t GetOffsetFactorLow() const { return offset_factor_ & 0xFF; }
   std::uint8_t GetOffsetFactorHigh() const { return offset_factor_ >> 8 & 0xFF; }
@@ -72,14 +75,15 @@ class CalFac {
   std::uint8_t slope_flag_ = 0;
   std::int8_t rounded_offset_ = 0;
   std::uint8_t range_id_ = kNoRange;
+  std::uint8_t gain_from_ = kNoRange;
   bool enabled_ = false;
   double mid_ = 0;
   double upper_ = 0;
   double low_ = 0;
 
- private:
   static constexpr std::uint8_t kNoRange = 255;
 
+ private:
   bool offset_fits_ = true;
   tovString name_;
 };

@@ -134,6 +134,11 @@ bool CalField::FieldCalibrate(int board_type, unsigned select_code, const CalFac
   if (!readings) return false;
   mid_ = readings->mid;
   upper_ = readings->upper;
+  if (!range->bipolar()) {
+    gain_from_ = reference->GetRangeId();
+  } else if (range->id != kFiveVoltRange.id) {
+    gain_from_ = kFiveVoltRange.id;
+  }
   enabled_ = true;
   ComputeFactors(select_code, group.sixteen_bit, false);
   return true;

@@ -163,19 +163,46 @@ bool AnyRises(const FactorSets& sets) {
   return std::ranges::any_of(sets, [](const CalFac* set) { return Rises(*set); });
 }
 
+namespace {
+
+std::string RangesText(const std::vector<std::string>& names, const char* one, const char* more) {
+  return "The " + ListText(names) + (names.size() == 1 ? one : more);
+}
+
+}  // namespace
+
+// A set that takes its gain from a range that reads high rises with it, and is not the cause.
 std::string RisesText(const FactorSets& sets) {
-  std::vector<std::string> names;
+  const auto rises = [&](std::uint8_t range_id) {
+    return std::ranges::any_of(
+        sets, [&](const CalFac* set) { return set->GetRangeId() == range_id && Rises(*set); });
+  };
+  std::vector<std::string> causes;
+  std::vector<std::string> followers;
+  std::size_t others = 0;
   for (const CalFac* set : sets) {
+    if (!set->enabled()) continue;
     const char* name = RangeName(set->GetRangeId());
-    if (Rises(*set)) names.push_back(name ? name : sys::Format("%u", set->GetRangeId()));
+    const std::string shown = name ? name : sys::Format("%u", set->GetRangeId());
+    const bool follows = rises(set->GainFrom());
+    if (Rises(*set) && !follows) {
+      causes.push_back(shown);
+      continue;
+    }
+    ++others;
+    if (Rises(*set)) followers.push_back(shown);
   }
-  std::string ranges = names.empty() ? "A range reads" : "The " + names.front();
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    ranges += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  std::string text =
+      causes.empty() ? "A range reads" : RangesText(causes, " range reads", " ranges read");
+  text += " high, which no factor can correct.";
+  const char* source = causes.size() == 1 ? "it" : "them";
+  if (!followers.empty() && followers.size() == others) {
+    text += sys::Format(" The other ranges take their correction from %s.", source);
+  } else if (!followers.empty()) {
+    text += " " + RangesText(followers, " range takes its", " ranges take their") +
+            " correction from " + source + ".";
   }
-  if (names.size() == 1) ranges += " range reads";
-  if (names.size() > 1) ranges += " ranges read";
-  return ranges + " high, which no factor can correct.\nThe card keeps the factors that it had.";
+  return text + "\nThe card keeps the factors that it had.";
 }
 
 bool StoreFieldFactors(Socket& socket, Tuples tuples, const FactorSets& sets) {

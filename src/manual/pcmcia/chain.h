@@ -38,7 +38,8 @@
 // the card keeps the factors that it has.
 [[nodiscard]] bool AnyRises(const FactorSets& sets);
 
-// Names the ranges whose sets rise, as the pages name them: "The +/-5 Volts range reads high, ...".
+// Names the ranges whose own points read high, as the pages name them: "The +/-5 Volts range reads
+// high, ...", and says which take their correction from them and so rise too.
 std::string RisesText(const FactorSets& sets);
 
 inline constexpr char kNotWrittenText[] = "CIS cal factors not written correctly!";

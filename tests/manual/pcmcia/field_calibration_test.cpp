@@ -181,30 +181,70 @@ TEST(FieldCalibration, AConverterStuckAtMidScaleIsNotCalibrated) {
 }
 
 // A record cannot say that a range reads high, so nothing is stored, and the user learns which.
-// Every range takes its drift from the reference points of the +/-5 V range, which reads high here.
+// Only the +/-5 V range reads high here: every other takes its drift in gain from that range's
+// reference points, and rises with it.
 TEST(FieldCalibration, TheRangesThatReadHighAreNamedAndNothingIsStored) {
   FendrilCard card(test::EightRanges(), 1);
   ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
   const auto stored = card.Stored();
-  EXPECT_EQ(
-      FinalText(card),
-      "Calibration Incomplete...\n\nThe +/-10 Volts, +/-5 Volts, +/-2.5 Volts, +/-1.25 Volts, "
-      "0-10 Volts, 0-5 Volts, 0-2.5 Volts and 0-1.25 Volts ranges read high, which no factor "
-      "can correct.\nThe card keeps the factors that it had.");
+  EXPECT_EQ(FinalText(card),
+            "Calibration Incomplete...\n\nThe +/-5 Volts range reads high, which no factor can "
+            "correct. The other ranges take their correction from it.\nThe card keeps the factors "
+            "that it had.");
   EXPECT_EQ(card.memory.writes(), 0);
   EXPECT_EQ(card.Stored(), stored);
+}
 
-  // One range, or two, as the wizard's readings may give them.
+// Sets as the field calibration and the wizard leave them.
+struct Set : CalFac {
+  Set(int range, bool rises, int gain_from = kNoRange) {
+    range_id_ = static_cast<std::uint8_t>(range);
+    slope_flag_ = rises ? 1 : 0;
+    gain_from_ = static_cast<std::uint8_t>(gain_from);
+    enabled_ = true;
+  }
+};
+
+TEST(FieldCalibration, ARangeIsSaidToReadHighOnlyWhereItsOwnPointsDo) {
+  const Set five_rises(dq::kBip5Volts, true);
+  const Set five_falls(dq::kBip5Volts, false);
+  const Set ten_follows(dq::kBip10Volts, true, dq::kBip5Volts);
+  const Set uni_ten_follows(dq::kUni10Volts, true, dq::kBip10Volts);
+  const Set two_and_a_half_falls(dq::kBip2_5Volts, false, dq::kBip5Volts);
+  const Set uni_five_rises(dq::kUni5Volts, true);
+  constexpr char kKeeps[] = "\nThe card keeps the factors that it had.";
+  const struct {
+    FactorSets sets;
+    std::string text;
+  } cases[] = {
+      {{&ten_follows, &five_rises, &uni_ten_follows},
+       "The +/-5 Volts range reads high, which no factor can correct. The other ranges take their "
+       "correction from it."},
+      {{&ten_follows, &five_falls, &two_and_a_half_falls, &uni_ten_follows},
+       "The +/-10 Volts range reads high, which no factor can correct. The 0-10 Volts range takes "
+       "its correction from it."},
+      {{&five_rises, &two_and_a_half_falls},
+       "The +/-5 Volts range reads high, which no factor can "
+       "correct."},
+      {{&five_rises, &uni_five_rises},
+       "The +/-5 Volts and 0-5 Volts ranges read high, which no factor can correct."},
+  };
+  for (const auto& [sets, text] : cases) {
+    ASSERT_TRUE(AnyRises(sets));
+    EXPECT_EQ(RisesText(sets), text + kKeeps);
+  }
+  EXPECT_FALSE(AnyRises({&five_falls, &two_and_a_half_falls}));
+}
+
+// The wizard's sets come from readings of the voltages that the user applied.
+TEST(FieldCalibration, AWizardSetRisesWithItsOwnReadings) {
   const dqFieldCal16 falls(dq::kBip10Volts, 32768, 13200, 52300);
   const dqFieldCal16 rises(dq::kBip5Volts, 32768, 13000, 52500);
-  const dqFieldCal16 also_rises(dq::kUni5Volts, 32768, 13000, 52500);
-  ASSERT_TRUE(AnyRises({&rises}));
-  ASSERT_FALSE(AnyRises({&falls}));
-  EXPECT_EQ(RisesText({&falls, &rises}),
-            "The +/-5 Volts range reads high, which no factor can correct.\n"
-            "The card keeps the factors that it had.");
-  EXPECT_THAT(RisesText({&rises, &falls, &also_rises}),
-              testing::StartsWith("The +/-5 Volts and 0-5 Volts ranges read high"));
+  EXPECT_TRUE(AnyRises({&falls, &rises}));
+  EXPECT_FALSE(AnyRises({&falls}));
+  EXPECT_THAT(
+      RisesText({&falls, &rises}),
+      testing::StartsWith("The +/-5 Volts range reads high, which no factor can correct.\n"));
 }
 
 }  // namespace

@@ -221,6 +221,31 @@ TEST(FendrilAwWizard, NamesTheRangeThatReadsHighAndStoresNothing) {
   EXPECT_EQ(card.Stored(), stored);
 }
 
+// A known gap, pinned: the wizard takes the plain mean of its readings, so one conversion with a
+// wrong bit moves a range's factors far, and the wizard still reports that the card is calibrated.
+// Here bit 12 of the first conversion of the first test is wrong: 4096 counts among 100 readings.
+TEST(FendrilAwWizard, OneConversionWithAWrongBitLeavesTheCardFarOutsideItsLimit) {
+  const host::Procedure& procedure = test::ProcedureOf("PCMFendrilAw");
+  for (const bool glitch : {false, true}) {
+    SCOPED_TRACE(glitch ? "one wrong bit" : "no wrong bit");
+    const auto board = test::ReadyBoard(procedure);
+    auto& card = dynamic_cast<sim::FendrilCard&>(*board);
+    host::SessionOptions options;
+    options.script = [&](Technician& t) {
+      t.Click(kWizardNext);
+      if (glitch) card.adc()->Glitch(/*skip=*/0, 1 << 12);
+    };
+    const host::Report report = host::Calibrate(procedure, card, options);
+    EXPECT_TRUE(test::StatedSuccess(procedure, report));
+    EXPECT_THAT(report.transcript.Messages(), ElementsAre(HasSubstr("Calibration Complete")));
+    if (glitch) {
+      EXPECT_GT(report.error_after, 10 * report.limit);
+    } else {
+      EXPECT_LE(report.error_after, report.limit);
+    }
+  }
+}
+
 TEST(FendrilAwWizard, ATestIsOfferedAgainAfterBackAndNeedsUncorrectedReadings) {
   sim::FendrilCard card(FendrilAw(), 1);
   RunWizard<dqPCMFendrilAwCalMethod>(card, [&](Technician& t) {
