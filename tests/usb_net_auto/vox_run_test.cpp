@@ -118,7 +118,7 @@ void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference
   const host::Report report = host::Calibrate(procedure, board);
   EXPECT_FALSE(test::StatedSuccess(procedure, report));
   EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text,
-            "Input readings failed to converge.");
+            "No stored reference below 0 V for this range. Its correction is left as it was.");
   EXPECT_EQ(board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes), records);
   EXPECT_EQ(StoredTime(board, sim::VoxZunketA<Generation>::kCalTimeAddress), kNoTime);
 }

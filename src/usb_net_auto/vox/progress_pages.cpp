@@ -43,6 +43,8 @@ const char* ReasonText(std::int32_t result) {
   switch (result & 0xFF) {
     case kNoUsableReading:
       return "Input readings failed to converge.";
+    case kNoNegativeReference:
+      return "No stored reference below 0 V for this range. Its correction is left as it was.";
     case kStoreFailed:  // No reason here, only the low byte of an error number.
       return kNoConvergenceText;
     case kEepromWriteFailed:

@@ -124,7 +124,7 @@ int voxZunketACal::StoreCorrection(int channel, int range, float slope, float of
   // voltage has left the range none, the first entry is the positive one, or ground.
   if (references.size() < 2 || !(references.front().Volts < 0)) {
     lout(kLogFailure) << "No reference below 0 V on " << AIRange::RangeText(range) << endl;
-    return kNoUsableReading;
+    return kNoNegativeReference;
   }
 
   const Line line{slope, offset};
