@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/system/clock.h"
 #include "platform/ui/qt/application.h"
 #include "platform/ui/qt/look.h"
 #include "platform/ui/qt/native_frame.h"
@@ -32,6 +33,7 @@ Desktop::Desktop(Screen screen, const std::string& application_title, User* user
   StartApplication(screen);
   workspace.seat = {true, application_title, user, watcher};
   workspace.queue = {};
+  workspace.clicks.clear();
 }
 
 Desktop::~Desktop() {
@@ -39,6 +41,7 @@ Desktop::~Desktop() {
   while (!workspace.tools.empty()) workspace.tools.back()->Release();
   workspace.seat = {};
   workspace.queue = {};
+  workspace.clicks.clear();
 }
 
 bool Desktop::HasDisplay() { return DisplayAnswers(); }
@@ -67,6 +70,28 @@ bool Desktop::SaveScreenshot(const std::string& path) {
   window.setUpdatesEnabled(OnDisplay());
   painter.end();
   return image.save(ToQt(path), "PNG");
+}
+
+void Desktop::PointAt(int id) {
+  Workspace& workspace = Workspace::Get();
+  const NativeFrame* top = workspace.Top();
+  const NativeControl* control = top ? top->FindShown(id) : nullptr;
+  if (!control) return;
+  workspace.pointer = control->widget->mapToGlobal(QPointF(control->widget->rect().center()));
+}
+
+void Desktop::ClickLater() {
+  Workspace& workspace = Workspace::Get();
+  // The topmost window under the pointer takes the click; the modal ones stand above the tools.
+  std::vector<NativeFrame*> frames(workspace.modal.rbegin(), workspace.modal.rend());
+  frames.insert(frames.end(), workspace.tools.begin(), workspace.tools.end());
+  for (const NativeFrame* frame : frames) {
+    const QWidget& window = *frame->panel;
+    if (!window.isVisible() || !window.geometry().contains(workspace.pointer.toPoint())) continue;
+    workspace.clicks.push_back(
+        {window.windowHandle(), window.mapFromGlobal(workspace.pointer), sys::TickCount()});
+    return;
+  }
 }
 
 }  // namespace ui

@@ -159,6 +159,18 @@ class Desktop {
   static WindowView TopWindow();
   // Writes a PNG of the top window under a strip with its title.
   static bool SaveScreenshot(const std::string& path);
+
+  // A hand on the mouse of an offscreen screen, for input that comes while no loop reads the
+  // screen, as a person's does while a handler is busy. A click then waits, as in a display's
+  // queue, until a loop next reads the screen. It goes to the window that lay under the pointer
+  // when it was made, and in it to whatever lies under the pointer by the time it is read. Two
+  // clicks within the double-click interval of the clock in force make a double click.
+
+  // Moves the pointer over the centre of the top window's control, where it stays while the
+  // windows change.
+  static void PointAt(int id);
+  // Presses and lets go of the left button where the pointer is.
+  static void ClickLater();
 };
 
 }  // namespace ui

@@ -9,6 +9,12 @@ bool MessageWaiting() { return Workspace::Get().Peek() == Workspace::Found::kMes
 
 bool PumpMessage() { return Workspace::Get().Pump(); }
 
+void DispatchInput() {
+  Workspace& workspace = Workspace::Get();
+  workspace.ReadInput();
+  while (workspace.queue.HasNotices()) workspace.Pump();
+}
+
 bool OnIdle(int /*count*/) {
   Workspace::Get().PaintViews();
   RefreshDisplay();

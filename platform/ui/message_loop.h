@@ -10,6 +10,11 @@ bool MessageWaiting();
 // Dispatches one waiting message. Returns false, having removed it, when it is the quit message.
 bool PumpMessage();
 
+// Hands the widgets the input that has come, and dispatches the notices that it and earlier input
+// made, but no timer and no quit message, and gives the user no turn: for a handler that must hear
+// what was pressed before it changes the controls under the pointer.
+void DispatchInput();
+
 // Idle work, such as painting. `count` runs 0, 1, 2 ...; returns true while more is wanted.
 bool OnIdle(int count);
 

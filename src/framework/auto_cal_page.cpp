@@ -4,12 +4,14 @@
 
 #include "framework/bold_font.h"
 #include "platform/system/clock.h"
+#include "platform/ui/message_loop.h"
 #include "resources/templates.h"
 
 namespace {
 
 constexpr unsigned kStartTimer = 1;
 constexpr std::uint32_t kQuickStartMs = 500;
+constexpr std::uint32_t kDoubleClickMs = 500;  // The longest that a person sets.
 
 }  // namespace
 
@@ -57,6 +59,10 @@ void dqAutoCalPropertyPage::OnOK() {
 }
 
 void dqAutoCalPropertyPage::OnCancel() {
+  if (finishing_) {
+    ++late_presses_;
+    return;
+  }
   if (!finished_) {
     asking_ = true;
     const int answer =
@@ -72,6 +78,17 @@ void dqAutoCalPropertyPage::OnCancel() {
 void dqAutoCalPropertyPage::ShowCancel() { Offer(ui::kCancel, true); }
 
 void dqAutoCalPropertyPage::Finish() {
+  // A press that came while the run was busy waits in the queue, and would land on the OK that
+  // takes Cancel's place. So Cancel stays until no press has come for as long as the second press
+  // of a double click takes.
+  finishing_ = true;
+  ui::DispatchInput();
+  for (int heard = 0; late_presses_ != heard;) {
+    heard = late_presses_;
+    WaitMs(kDoubleClickMs);
+    ui::DispatchInput();
+  }
+  finishing_ = false;
   Offer(ui::kCancel, false);
   Offer(ui::kOk, true);
   finished_ = true;

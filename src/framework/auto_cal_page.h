@@ -36,8 +36,12 @@ class dqAutoCalPropertyPage : public ui::Dialog {
 
   ui::ProgressBar GetProgressCtrl() const { return Progress(kProgressBar); }
   void ShowCancel();
-  // Puts OK in the place of Cancel.
+  // Puts OK in the place of Cancel. A press of Cancel that came while the run was still busy, such
+  // as storing, is heard first, so that it cannot land on OK: it leaves the dialog open with the
+  // outcome, which the run can no longer change.
   void Finish();
+  // Whether Cancel was pressed too late for the run to stop.
+  bool CancelCameLate() const { return late_presses_ > 0; }
 
   std::string status_text_;
   bool aborted_ = false;
@@ -50,4 +54,6 @@ class dqAutoCalPropertyPage : public ui::Dialog {
   std::string caption_;
   bool finished_ = false;
   bool asking_ = false;
+  bool finishing_ = false;
+  int late_presses_ = 0;  // Of Cancel, while Finish listens for them.
 };

@@ -90,5 +90,5 @@ void StepRunPage::ConcludeNothingToRun() {
 
 void StepRunPage::FinishAndClose() {
   Finish();
-  if (!aborted_ && !Node->ShowCalibrationDialogs()) EndDialog(0);
+  if (!aborted_ && !CancelCameLate() && !Node->ShowCalibrationDialogs()) EndDialog(0);
 }

@@ -44,7 +44,8 @@ class StepRunPage : public dqAutoCalPropertyPage {
   Ending Conclude(const std::function<std::int32_t()>& store);
   // Takes the place of both, for a board without an engine or without steps.
   void ConcludeNothingToRun();
-  // Finish; the dialog then closes by itself unless the node shows calibration dialogs.
+  // Finish; the dialog then closes by itself unless the node shows calibration dialogs, or Cancel
+  // was pressed too late, whose presser must see how the run ended.
   void FinishAndClose();
 
   std::string StepText;

@@ -88,6 +88,31 @@ TEST_F(DialogTest, CancelledInsideAPumpKeepsItsControlsUntilTheHandlerReturns) {
   EXPECT_FALSE(dialog_.Item(kStatus));
 }
 
+// A click made while a handler is busy reaches what lies under the pointer when it is read, and
+// reading it gives the user no turn.
+TEST_F(DialogTest, AClickWaitsForTheNextReadAndGoesToWhatLiesUnderThePointerThen) {
+  dialog_.init = [&] { dialog_.SetTimer(1, 100); };
+  dialog_.clicked = [&](int id) { log_.push_back("clicked " + std::to_string(id)); };
+  dialog_.tick = [&](unsigned) {
+    dialog_.KillTimer(1);
+    Desktop::PointAt(kRun);
+    Desktop::ClickLater();
+    Desktop::ClickLater();
+    DispatchInput();
+    log_.push_back("read");
+    Desktop::PointAt(kOk);
+    Desktop::ClickLater();
+    dialog_.Item(kOk).Show(false);
+    dialog_.Item(kRun).Move(Desktop::TopWindow().Item(kOk).bounds);  // Now under the pointer.
+    DispatchInput();
+    Desktop::ClickLater();
+    dialog_.EndDialog(kStillOpen);
+  };
+  script_ = {Wait{}};
+  EXPECT_EQ(dialog_.DoModal(), kStillOpen);
+  EXPECT_THAT(log_, ElementsAre("clicked 11", "clicked 11", "read", "clicked 11"));
+}
+
 TEST_F(DialogTest, TimersKeepTimeAcrossTheWrapAndUnderAMessageBoxAndDieWithTheWindow) {
   dialog_.init = [&] {
     dialog_.SetTimer(1, 350);

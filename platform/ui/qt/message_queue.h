@@ -22,6 +22,7 @@ class MessageQueue {
   // Drops the window's notices and timers.
   void Forget(const NativeWindow& window);
 
+  bool HasNotices() const { return !notices_.empty(); }
   // Whether a notice or the quit message waits.
   bool HasPosted() const { return quit_ || !notices_.empty(); }
   // Zero when a timer is due, nothing when none is set.

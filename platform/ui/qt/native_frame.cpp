@@ -45,7 +45,8 @@ void NativeFrame::SetTitle(const std::string& text) {
 }
 
 void NativeFrame::Enable(bool enabled) {
-  if (!enabled_) ReadDisplay();  // What was clicked while a handler blocked is lost, not kept.
+  // What was clicked while a handler blocked is lost, not kept.
+  if (!enabled_) Workspace::Get().ReadInput();
   enabled_ = enabled;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/system/clock.h"
 #include "platform/ui/qt/actions.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr std::uint32_t kIdleMilliseconds = 100;
 
 }  // namespace
+}  // namespace ui
+
+// What the window system calls for every mouse event; it makes double clicks of quick presses.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
+
+namespace ui {
 
 Workspace& Workspace::Get() {
   static Workspace workspace;
@@ -25,8 +36,21 @@ void Workspace::RequireDesktop() const {
   if (!seat.taken) throw std::logic_error("A window needs a ui::Desktop");
 }
 
+void Workspace::ReadInput() {
+  ReadDisplay();
+  for (std::deque<Click> read = std::exchange(clicks, {}); const Click& click : read) {
+    if (!click.window) continue;  // As on a display: the window it was meant for has gone.
+    const QPointF global = click.window->mapToGlobal(click.local);
+    const int time = static_cast<int>(click.time);
+    qt_handleMouseEvent(click.window, click.local, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, time);
+    qt_handleMouseEvent(click.window, click.local, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, time);
+  }
+}
+
 Workspace::Found Workspace::Peek() {
-  if (!queue.HasPosted()) ReadDisplay();
+  if (!queue.HasPosted()) ReadInput();
   if (queue.HasPosted()) return Found::kMessage;
   // A timer whose handler outlasts its period is always due, and must not shut the user out.
   if (!ticked_since_idle_ && queue.TimeToNextTick() == 0u) return Found::kMessage;

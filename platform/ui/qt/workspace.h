@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPointF>
+#include <QPointer>
+#include <QWindow>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,8 @@ struct Workspace {
   // Null while no modal window is open.
   NativeFrame* Top() const { return modal.empty() ? nullptr : modal.back(); }
 
+  // Hands the widgets the input that has arrived, from the display or from the hand.
+  void ReadInput();
   // Does the idle work and gives the user a turn where no message is ahead of them.
   enum class Found { kMessage, kActionWithoutMessage, kNothing };
   Found Peek();
@@ -37,6 +44,15 @@ struct Workspace {
     User* user = nullptr;
     Watcher* watcher = nullptr;
   } seat;
+
+  // What the hand has clicked and no loop has read yet, and where the pointer stands.
+  struct Click {
+    QPointer<QWindow> window;  // Null once that window has gone.
+    QPointF local;
+    std::uint32_t time;
+  };
+  std::deque<Click> clicks;
+  QPointF pointer;
 
   MessageQueue queue;
   std::vector<NativeFrame*> modal;  // From the bottom up.
