@@ -1,7 +1,10 @@
 #include "host/bench_window.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "device_interface/cal_pot.h"
 #include "platform/system/text.h"
@@ -48,7 +51,29 @@ enum Id {
   kClose,
   kTurnHint,
   kWireList,
+  kWireGroup,
+  kSwitchGroup,
 };
+
+// The controls that the lines of wires push down.
+constexpr int kBelowTheWires[] = {kSwitchGroup, kSwitchList, kSwitchPosition, kSetSwitch,
+                                  kClear,       kClose,      kStatus};
+
+// A finite number within the source's reach, perhaps signed and with spaces around it, and
+// nothing else: what a person mistypes must not become a voltage.
+std::optional<double> SourceValue(std::string_view text, sim::Unit unit) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      std::abs(value) > sim::Bench::Reach(unit)) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 // A fine turn is the pot's smallest step; a coarse one, on a board's usual pot, about a count.
 constexpr int kFineSteps = 1;
@@ -57,8 +82,10 @@ constexpr std::uint32_t kMeterPeriodMs = 200;
 constexpr char kTurnHintText[] =
     "Raise: Up, Right, wheel up, Page Up. Lower: Down, Left, Page Down.\n"
     "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
-// About what the line of wires holds.
-constexpr std::size_t kWireListLength = 44;
+// What a line of the wires' list surely holds, wires being wrapped whole onto the next line.
+constexpr std::size_t kWireLineLength = 50;
+constexpr char kStaysOpen[] =
+    "The bench stays open while the run goes on: cancel the run in its own dialog.";
 
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
@@ -69,7 +96,7 @@ ui::DialogTemplate MakeLayout() {
   return {0,
           "Bench",
           220,
-          353,
+          372,
           {{kGroupBox, kJobGroup, {5, 3, 210, 52}, "Job"},
            {kText, kJob, {11, 14, 198, 19}},
            {kText, kPinLabel, {11, 38, 60, 9}, "Pin names to type:"},
@@ -104,20 +131,20 @@ ui::DialogTemplate MakeLayout() {
            {kDropList, kMeterUnit, {11, 238, 40, 12}},
            {kText, kMeterReading, {55, 240, 154, 9}, "", ui::kCentered},
 
-           {kGroupBox, ui::kNoId, {5, 259, 210, 42}, "Wires"},
+           {kGroupBox, kWireGroup, {5, 259, 210, 42}, "Wires"},
            {kEditBox, kWireFrom, {11, 271, 56, 12}},
            {kEditBox, kWireTo, {70, 271, 56, 12}},
            {kButton, kConnect, {129, 270, 40, 13}, "Connect"},
            {kButton, kRemove, {171, 270, 40, 13}, "Remove"},
            {kText, kWireList, {11, 287, 198, 9}},
 
-           {kGroupBox, ui::kNoId, {5, 304, 210, 30}, "Switches"},
+           {kGroupBox, kSwitchGroup, {5, 304, 210, 30}, "Switches"},
            {kDropList, kSwitchList, {11, 316, 115, 12}},
            {kEditBox, kSwitchPosition, {129, 316, 32, 12}},
            {kButton, kSetSwitch, {165, 315, 44, 13}, "Set"},
            {kButton, kClear, {155, 337, 60, 13}, "Unplug all"},
            {kButton, kClose, {155, 337, 60, 13}, "Close", kHidden},
-           {kText, kStatus, {7, 339, 146, 9}}}};
+           {kText, kStatus, {7, 352, 206, 18}}}};
 }
 
 const ui::DialogTemplate& Layout() {
@@ -139,7 +166,6 @@ int BenchWindow::ShowResult(const std::string& summary, const std::string& detai
   Item(kResultDetails).SetText(details);
   for (const int id : {kResult, kResultDetails, kClose}) Item(id).Show(true);
   Report("The run has ended.");
-  EnableClose(true);
   Item(kClose).Focus();
   return DoModal();
 }
@@ -155,6 +181,7 @@ bool BenchWindow::OnInitDialog() {
   }
   for (const auto& [label, position] : board_.bench().switches) List(kSwitchList).Add(label);
   for (const sim::Pin& pin : board_.bench().pins) List(kPinList).Add(pin);
+  for (const int id : {kPinLabel, kPinList}) Item(id).Show(!board_.bench().pins.empty());
   for (const int list : {kSourceUnit, kMeterUnit, kPotList, kSwitchList, kPinList})
     List(list).Select(0);
   Slider(kTurn).SetRange(-sim::TrimPot::kTravel, sim::TrimPot::kTravel);
@@ -166,7 +193,6 @@ bool BenchWindow::OnInitDialog() {
   ShowPot();
   ShowWires();
   OnSelectionChanged(kSwitchList);
-  EnableClose(false);
   SetTimer(1, kMeterPeriodMs);
   OnTimer(1);
   return true;
@@ -174,16 +200,20 @@ bool BenchWindow::OnInitDialog() {
 
 void BenchWindow::OnClicked(int id) {
   sim::Bench& bench = board_.bench();
+  const bool wire = id == kConnect || id == kRemove;
+  const auto unknown = wire ? UnknownPin({kWireFrom, kWireTo}) : std::nullopt;
   if (id == kApply) {
     ApplySource();
-  } else if (id == kConnect && (Field(kWireFrom).empty() || Field(kWireTo).empty())) {
+  } else if (wire && (Field(kWireFrom).empty() || Field(kWireTo).empty())) {
     Report("A wire needs a pin at each end.");
+  } else if (unknown) {
+    Report(*unknown);
   } else if (id == kConnect) {
     bench.Connect(Field(kWireFrom), Field(kWireTo));
     Report("The wire is connected.");
   } else if (id == kRemove) {
-    bench.Disconnect(Field(kWireFrom), Field(kWireTo));
-    Report("The wire is removed.");
+    const bool removed = bench.Disconnect(Field(kWireFrom), Field(kWireTo));
+    Report(removed ? "The wire is removed." : "No such wire is in place.");
   } else if (id == kClear) {
     bench.Clear();
     Report("The source and all wires are off.");
@@ -235,7 +265,11 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
 }
 
 void BenchWindow::OnClose() {
-  if (finished_) EndDialog(ui::kCancel);
+  if (finished_) {
+    EndDialog(ui::kCancel);
+  } else {
+    Report(kStaysOpen);
+  }
 }
 
 void BenchWindow::OnCancel() { OnClose(); }
@@ -284,17 +318,52 @@ void BenchWindow::ShowConversion() const {
   Item(kConverter).SetText(sys::Format("Converter: %d of 0 to %d%s", conversion->code, top, end));
 }
 
-void BenchWindow::ShowWires() const {
+// Every wire, each whole on a line, and the bench as much longer as the lines need.
+void BenchWindow::ShowWires() {
   const auto& wires = board_.bench().wires();
-  std::string list;
-  std::size_t shown = 0;
-  for (const auto& [one, other] : wires) {
-    const std::string wire = one + " to " + other;
-    if (shown > 0 && list.size() + wire.size() > kWireListLength) break;
-    list += (shown++ == 0 ? "" : ", ") + wire;
+  std::string list = wires.empty() ? "No wires are in place." : "In place:";
+  std::size_t line_length = list.size();
+  int lines = 1;
+  for (auto wire = wires.begin(); wire != wires.end(); ++wire) {
+    const std::string text =
+        wire->first + " to " + wire->second + (std::next(wire) == wires.end() ? "." : ",");
+    if (line_length + 1 + text.size() > kWireLineLength) {
+      list += '\n';
+      line_length = 0;
+      ++lines;
+    } else {
+      list += ' ';
+      ++line_length;
+    }
+    list += text;
+    line_length += text.size();
   }
-  if (shown < wires.size()) list += sys::Format(" and %zu more", wires.size() - shown);
-  Item(kWireList).SetText(wires.empty() ? "No wires are in place." : "In place: " + list + ".");
+  Item(kWireList).SetText(list);
+  if (lines != wire_lines_) Lengthen(lines);
+}
+
+// Moves down what lies below the wires, from where the layout put it.
+void BenchWindow::Lengthen(int wire_lines) {
+  if (laid_out_.empty()) {
+    for (const int id : kBelowTheWires) laid_out_[id] = Item(id).Bounds();
+    laid_out_[kWireList] = Item(kWireList).Bounds();
+    laid_out_[kWireGroup] = Item(kWireGroup).Bounds();
+    window_height_ = ClientRect().height;
+  }
+  const ui::Rect line = laid_out_.at(kWireList);
+  const int lower = (wire_lines - 1) * line.height;
+  for (const int id : kBelowTheWires) {
+    ui::Rect bounds = laid_out_.at(id);
+    bounds.y += lower;
+    Item(id).Move(bounds);
+  }
+  for (const int id : {kWireList, kWireGroup}) {
+    ui::Rect bounds = laid_out_.at(id);
+    bounds.height += lower;
+    Item(id).Move(bounds);
+  }
+  Resize(ClientRect().width, window_height_ + lower);
+  wire_lines_ = wire_lines;
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {
@@ -302,9 +371,32 @@ sim::Unit BenchWindow::ChosenUnit(int list) const {
 }
 
 void BenchWindow::ApplySource() {
-  const double value = sys::ParseDecimal(Field(kSourceValue));
-  board_.bench().Apply(value, ChosenUnit(kSourceUnit), Field(kSourcePlus), Field(kSourceGround));
-  Report(sys::Format("The source gives %+g %s.", value, Field(kSourceUnit).c_str()));
+  const sim::Unit unit = ChosenUnit(kSourceUnit);
+  const std::string units = Field(kSourceUnit);
+  const auto value = SourceValue(Field(kSourceValue), unit);
+  if (!value) {
+    const double reach = sim::Bench::Reach(unit);
+    Report(
+        sys::Format("The source takes a number from %+g to %+g %s.", -reach, reach, units.c_str()));
+  } else if (Field(kSourcePlus).empty() || Field(kSourceGround).empty()) {
+    Report("The source needs a pin for + and one for Gnd.");
+  } else if (const auto unknown = UnknownPin({kSourcePlus, kSourceGround})) {
+    Report(*unknown);
+  } else {
+    board_.bench().Apply(*value, unit, Field(kSourcePlus), Field(kSourceGround));
+    Report(sys::Format("The source gives %+g %s.", *value, units.c_str()));
+  }
+}
+
+// The complaint about the first of the fields that names no pin of the board, if one does not.
+std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fields) const {
+  if (board_.bench().pins.empty()) return "This board has no pins to wire.";
+  for (const int field : fields) {
+    if (!board_.bench().PinNamed(Field(field))) {
+      return "No pin \"" + Field(field) + "\" on this board: see \"Pin names to type\" above.";
+    }
+  }
+  return std::nullopt;
 }
 
 void BenchWindow::Report(const std::string& text) const { Item(kStatus).SetText(text); }

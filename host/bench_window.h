@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace host {
 
 // The bench for a person at the display: the job, a source, a meter, wires, and the board's pots
 // and switches. It stays beside the library's dialogs, and cannot be closed until the run has
-// ended and it shows the result.
+// ended and it shows the result. Its close box stays live, so that pressing it says why.
 //
 // The selected pot turns by the keys whatever was used last, unless a field is being typed in: an
 // arrow key or a notch of the wheel takes its smallest step, and with Shift a coarse one, as do
@@ -34,7 +36,7 @@ class BenchWindow final : public ui::Dialog {
   void OnStepKey(ui::Key key, bool shift) override;
   void OnTimer(unsigned id) override;
   // Enter presses only a focused button, and Escape and the close box end the bench only once it
-  // shows the result.
+  // shows the result: before, they say why it stays.
   void OnOK() override {}
   void OnCancel() override;
   void OnClose() override;
@@ -47,14 +49,19 @@ class BenchWindow final : public ui::Dialog {
   void ShowPot() const;
   void Turn(int steps);
   void ShowConversion() const;
-  void ShowWires() const;
+  void ShowWires();
+  void Lengthen(int wire_lines);
   void ApplySource();
+  std::optional<std::string> UnknownPin(std::initializer_list<int> fields) const;
   void Report(const std::string& text) const;
 
   sim::Board& board_;
   std::vector<int> turned_;  // Steps from where each pot came.
   std::optional<unsigned> flashing_;
   bool finished_ = false;
+  int wire_lines_ = 1;
+  std::map<int, ui::Rect> laid_out_;  // In pixels, before any lines of wires were added.
+  int window_height_ = 0;
 };
 
 }  // namespace host

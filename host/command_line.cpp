@@ -122,18 +122,15 @@ void Register(const std::string& path) {
   [[maybe_unused]] const Updater registration(path);
 }
 
-int RunPrepared(const Request& request, const Procedure& procedure, sim::Board& board,
-                SessionOptions& options, std::ostream& output) {
-  Register<dqADCUpdater>(request.adc_file);
-  Register<dqDACUpdater>(request.dac_file);
-  Register<dqVRefUpdater>(request.vref_file);
-  options.screenshot_folder = request.screenshots;
-  const Report report = Calibrate(procedure, board, options);
-  for (const std::string& text : report.transcript.Clipped()) {
-    output << "This text did not fit its control: " << text << '\n';
-  }
-  if (report.endless) output << "The run did not end by itself.\n";
-  output << Summary(procedure, report) << '\n';
+int RunInFull(const Request& request, const Procedure& procedure, sim::Board& board,
+              SessionOptions& options) {
+  // The files are the procedure's own, and the pictures those of its own run.
+  const Report report = CalibrateInFull(procedure, board, options, [&] {
+    Register<dqADCUpdater>(request.adc_file);
+    Register<dqDACUpdater>(request.dac_file);
+    Register<dqVRefUpdater>(request.vref_file);
+    options.screenshot_folder = request.screenshots;
+  });
   return report.verdict == Verdict::kPass ? kPassed : kNotPassed;
 }
 
@@ -146,9 +143,7 @@ int RunProcedure(const Request& request, std::ofstream& trace, std::ostream& out
   std::optional<Station> station;
   if (!request.unattended) station.emplace(*board);
   SessionOptions options{.station = station ? &*station : nullptr, .narration = &output};
-  const int status = Prepare(procedure, *board, options)
-                         ? RunPrepared(request, procedure, *board, options, output)
-                         : kNotPassed;
+  const int status = RunInFull(request, procedure, *board, options);
   output.flush();
   if (station) station->ShowResult();  // What was printed last.
   return status;

@@ -1,6 +1,7 @@
 #include "host/session.h"
 
 #include <chrono>
+#include <optional>
 
 #include "host/recorder.h"
 #include "host/station.h"
@@ -70,12 +71,58 @@ Report Calibrate(const Procedure& procedure, sim::Board& board, const SessionOpt
   return report;
 }
 
-bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions& options) {
-  if (!procedure.after_input) return true;
+namespace {
+
+// What the calibration of the input came to, where the procedure relies on one.
+std::optional<Report> CalibrateInput(const Procedure& procedure, sim::Board& board,
+                                     const SessionOptions& options) {
+  if (!procedure.after_input) return std::nullopt;
   const Procedure& input = *FindProcedure(procedure.model, sim::Section::kInput);
-  const Report report = Calibrate(input, board, options);
+  Report report = Calibrate(input, board, options);
   if (options.narration != nullptr) *options.narration << Summary(input, report) << '\n';
-  return report.verdict == Verdict::kPass;
+  return report;
+}
+
+}  // namespace
+
+bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions& options) {
+  const std::optional<Report> input = CalibrateInput(procedure, board, options);
+  return !input || input->verdict == Verdict::kPass;
+}
+
+namespace {
+
+Report CalibrateBothPhases(const Procedure& procedure, sim::Board& board,
+                           const SessionOptions& options, const std::function<void()>& ahead) {
+  const double error_before = board.WorstError(procedure.section);
+  const std::optional<Report> input = CalibrateInput(procedure, board, options);
+  if (!input || input->verdict == Verdict::kPass) {
+    if (ahead) ahead();
+    return Calibrate(procedure, board, options);
+  }
+  Report report = *input;
+  report.error_before = error_before;
+  report.error_after = board.WorstError(procedure.section);
+  report.limit = board.Limit(procedure.section);
+  if (options.station != nullptr) {
+    options.station->Record(Summary(procedure, report), Details(procedure, report));
+  }
+  return report;
+}
+
+}  // namespace
+
+Report CalibrateInFull(const Procedure& procedure, sim::Board& board, const SessionOptions& options,
+                       const std::function<void()>& ahead) {
+  const Report report = CalibrateBothPhases(procedure, board, options, ahead);
+  if (std::ostream* narration = options.narration) {
+    for (const std::string& text : report.transcript.Clipped()) {
+      *narration << "This text did not fit its control: " << text << '\n';
+    }
+    if (report.endless) *narration << "The run did not end by itself.\n";
+    *narration << Summary(procedure, report) << '\n';
+  }
+  return report;
 }
 
 std::string Summary(const Procedure& procedure, const Report& report) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -48,6 +49,13 @@ Report Calibrate(const Procedure& procedure, sim::Board& board, const SessionOpt
 
 // Calibrates the input first where the procedure relies on it. Returns whether the board is ready.
 bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions& options = {});
+
+// Runs the whole procedure: the input first where the procedure relies on it, and then, once that
+// has passed and `ahead` is done, the procedure's own run. The report is the procedure's, whatever
+// phase the run stopped in: where its own run never began, it bears the input's verdict, and the
+// board's error in the procedure's section as it stands. The narration ends with its summary.
+Report CalibrateInFull(const Procedure& procedure, sim::Board& board,
+                       const SessionOptions& options = {}, const std::function<void()>& ahead = {});
 
 // "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"
 std::string Summary(const Procedure& procedure, const Report& report);

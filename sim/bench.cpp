@@ -1,6 +1,8 @@
 #include "sim/bench.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 namespace sim {
 
@@ -8,11 +10,42 @@ Pin ChannelPin(int channel, const std::string& terminal) {
   return "Ch " + std::to_string(channel) + " " + terminal;
 }
 
-void Bench::Apply(double value, Unit unit, const Pin& plus, const Pin& ground) {
+namespace {
+
+std::string Folded(std::string_view name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  name = name.substr(first, name.find_last_not_of(' ') + 1 - first);
+  std::string folded(name);
+  std::ranges::transform(folded, folded.begin(), [](unsigned char c) { return std::tolower(c); });
+  return folded;
+}
+
+}  // namespace
+
+std::optional<Pin> Bench::PinNamed(std::string_view name) const {
+  const std::string folded = Folded(name);
+  if (folded.empty()) return std::nullopt;
+  for (const Pin& pin : pins) {
+    if (Folded(pin) == folded) return pin;
+  }
+  for (const auto& [label, pin] : labels) {
+    if (Folded(label) == folded) return pin;
+  }
+  return std::nullopt;
+}
+
+bool Bench::Apply(double value, Unit unit, const Pin& plus, const Pin& ground) {
+  const auto on_plus = PinNamed(plus);
+  const auto on_ground = PinNamed(ground);
+  if (!on_plus || !on_ground || !std::isfinite(value) || std::abs(value) > Reach(unit)) {
+    return false;
+  }
   value_ = value;
   unit_ = unit;
-  plus_ = plus;
-  ground_ = ground;
+  plus_ = *on_plus;
+  ground_ = *on_ground;
+  return true;
 }
 
 std::optional<double> Bench::Source(Unit unit, const Pin& plus, const Pin& ground) const {
@@ -20,11 +53,22 @@ std::optional<double> Bench::Source(Unit unit, const Pin& plus, const Pin& groun
   return value_ * ratio_;
 }
 
-void Bench::Connect(const Pin& one, const Pin& other) { wires_.insert(std::minmax(one, other)); }
+bool Bench::Connect(const Pin& one, const Pin& other) {
+  const auto from = PinNamed(one);
+  const auto to = PinNamed(other);
+  if (!from || !to) return false;
+  wires_.insert(std::minmax(*from, *to));
+  return true;
+}
 
-void Bench::Disconnect(const Pin& one, const Pin& other) { wires_.erase(std::minmax(one, other)); }
+bool Bench::Disconnect(const Pin& one, const Pin& other) {
+  const auto from = PinNamed(one);
+  const auto to = PinNamed(other);
+  return from && to && wires_.erase(std::minmax(*from, *to)) > 0;
+}
 
-void Bench::Free(const Pin& pin) {
+void Bench::Free(const Pin& name) {
+  const Pin pin = PinNamed(name).value_or(name);
   std::erase_if(wires_, [&](const auto& wire) { return wire.first == pin || wire.second == pin; });
 }
 
@@ -48,7 +92,10 @@ bool Bench::Joined(const Pin& one, const Pin& other) const {
 }
 
 void Bench::Clear() {
-  Apply(0, Unit::kVolts, {}, {});
+  value_ = 0;
+  unit_ = Unit::kVolts;
+  plus_.clear();
+  ground_.clear();
   wires_.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,17 +24,32 @@ class Bench {
  public:
   static constexpr double kRoomCelsius = 23;
 
-  // The one precision source. Applying it somewhere takes it away from where it was.
-  void Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
+  // How far the precision source goes either way, in each unit.
+  static constexpr double kSourceVolts = 10.5;
+  static constexpr double kSourceMilliamps = 25;
+  static constexpr double Reach(Unit unit) {
+    return unit == Unit::kVolts ? kSourceVolts : kSourceMilliamps;
+  }
+
+  // The pin that a person or a page names so: by its name or by a label of it, in any case, without
+  // the spaces around. Nothing where the board has no such pin.
+  std::optional<Pin> PinNamed(std::string_view name) const;
+
+  // The one precision source. Applying it somewhere takes it away from where it was. A lead goes
+  // only on a pin that the board has, and the source gives only what it can reach: otherwise it
+  // stays as it was, and this returns false.
+  bool Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
   // What the source gives between two pins. Nothing unless its leads are on exactly those.
   std::optional<double> Source(Unit unit, const Pin& plus, const Pin& ground) const;
   // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
   // calibration would.
   void MiscalibrateSource(double ratio) { ratio_ = ratio; }
 
-  // Wires have no direction, and stay until they are removed.
-  void Connect(const Pin& one, const Pin& other);
-  void Disconnect(const Pin& one, const Pin& other);
+  // Wires have no direction, and stay until they are removed. A wire goes only between two pins
+  // that the board has: otherwise nothing changes, and this returns false.
+  bool Connect(const Pin& one, const Pin& other);
+  // Returns whether there was such a wire.
+  bool Disconnect(const Pin& one, const Pin& other);
   // Removes every wire of a pin.
   void Free(const Pin& pin);
   bool Connected(const Pin& one, const Pin& other) const;
@@ -46,8 +62,11 @@ class Bench {
 
   // What the job says to choose or enter when the library asks, in the words of its dialogs.
   std::vector<std::string> job;
-  // The names of the pins, where a board enters them for a person to look up.
+  // The pins that a board has, by the names that its connector bears. A board enters every pin
+  // that its pages ask to be wired; the bench has no others.
   std::set<Pin> pins;
+  // Where a board's pages call a pin by a label of its own: "CH0 IN" for the terminal "CH0".
+  std::map<std::string, Pin> labels;
   // Positions by the switch's label. A board enters the switches that it has.
   std::map<std::string, int> switches;
 

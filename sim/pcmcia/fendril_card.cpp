@@ -61,6 +61,7 @@ FendrilCard::FendrilCard(FendrilCardModel model, std::uint32_t seed)
   FitAI(model_.bits, kChannels);
   node_.ad_plus_pin = kPlusPin;
   node_.ad_gnd_pin = kGroundPin;
+  bench().pins = {kPlusPin, kGroundPin};
 
   // The references lie a few counts of the 5 V range off their points, 0 V and 3 V.
   const double count = SpanOf(dq::kBip5Volts).width() / converter_.counts();

@@ -38,6 +38,7 @@ TessokCard::TessokCard(std::uint32_t seed)
   FitAO(kBits, kChannels);
   node_.dac_plus_pins = {"2", "4"};
   node_.dac_gnd_pins = {"3", "5"};
+  bench().pins = {"2", "3", "4", "5"};
   for (const int range : kRanges) {
     node_.dac_offset_volts[range] = 0;
     node_.dac_gain_volts[range] = kGainPoint * SpanOf(range).high;

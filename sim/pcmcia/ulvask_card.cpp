@@ -20,6 +20,7 @@ UlvaskCard::UlvaskCard(UlvaskCardModel model, std::uint32_t seed)
       offset_(random_.Error(5, 20)),
       gain_error_(random_.Error(0.002, 0.007)) {
   DefineItem(dq::kBoardInfo, 0, dq::kItemADRange, model_.configured_range);
+  bench().pins = {model_.plus, model_.minus};
 }
 
 int UlvaskCard::Correction(int code) const {

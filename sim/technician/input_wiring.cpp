@@ -19,8 +19,8 @@ constexpr Wording kWordings[] = {
     {R"(pins: ([\d, ]+)\s+to one or more ground)", R"(ground pins \(pins: (\d+))"},
     {R"(pins: ([\d ]+)\nGround pins)", R"(Ground pins: (\d+))"},
     {R"(pins: ([CH\d, ]+) to one or more GND)", R"(one or more (GND) pins)"},
-    {R"(labeled\s+([^)]+)\) to\s+the terminal)", R"(terminal labeled (\w+))"},
-    {R"(labeled\s+([^)]+)\) to ground)", R"(ground \(labeled (\w+))"},
+    {R"(\(labeled\s+([^()]+)\) to\s+the terminal)", R"(terminal labeled (\w+))"},
+    {R"(\(labeled\s+([^()]+)\) to ground)", R"(ground \(labeled (\w+))"},
 };
 
 }  // namespace

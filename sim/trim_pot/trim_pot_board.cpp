@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "device_interface/converters.h"
@@ -64,8 +65,51 @@ void TrimPotBoard::SetUpBench() {
     pins.insert({output.plus, output.minus});
     if (output.unit == Unit::kMilliamps) pins.insert({"+Vs", "-Vs"});
   }
-  for (const Reference& reference : model_.references)
+  for (const Reference& reference : model_.references) {
     pins.insert({reference.plus, reference.minus});
+    // A current source is set through an RTD on the bench, in series with the ammeter.
+    if (reference.unit == Unit::kMilliamps) pins.insert("RTD");
+  }
+  EnterEveryChannel(pins);
+}
+
+namespace {
+
+// The terminal of a channel's own pin, "-Sense" of "Ch 3 -Sense", and its channel.
+std::optional<std::pair<int, std::string>> ChannelTerminal(const Pin& pin) {
+  int channel = 0;
+  int length = 0;
+  if (std::sscanf(pin.c_str(), "Ch %d %n", &channel, &length) != 1 || length == 0) {
+    return std::nullopt;
+  }
+  return std::pair(channel, pin.substr(length));
+}
+
+}  // namespace
+
+// Where the channels have terminals of their own, the connector has each of them for every channel
+// of the board, whether or not a page names them: a page may have every channel shorted.
+void TrimPotBoard::EnterEveryChannel(std::set<Pin>& pins) const {
+  std::set<std::string> terminals;
+  int channels = static_cast<int>(AINumChans());
+  for (const Input& input : model_.inputs) {
+    for (const auto& [plus, grounds] : input.hookups) {
+      std::vector<Pin> hookup = grounds;
+      hookup.push_back(plus);
+      if (!std::ranges::all_of(hookup,
+                               [](const Pin& pin) { return ChannelTerminal(pin).has_value(); })) {
+        continue;
+      }
+      for (const Pin& pin : hookup) {
+        const auto [channel, terminal] = *ChannelTerminal(pin);
+        terminals.insert(terminal);
+        channels = std::max(channels, channel + 1);
+      }
+    }
+  }
+  for (const std::string& terminal : terminals) {
+    for (int channel = 0; channel < channels; ++channel) pins.insert(ChannelPin(channel, terminal));
+  }
 }
 
 double TrimPotBoard::Level(int channel, int range) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "device_interface/board.h"
@@ -53,6 +54,7 @@ class TrimPotBoard : public Board, public dqBoard {
   static constexpr int kSingleEndedInputs = 16;
 
   void SetUpBench();
+  void EnterEveryChannel(std::set<Pin>& pins) const;
   double Level(int channel, int range);
   double DegreesPerCount() const;
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "device_interface/converters.h"
@@ -84,6 +88,16 @@ class ChannelDevice : public Device<DeviceClass> {
     this->template FitAI<ModalInput>(bits, channels).call_fails = [this] {
       return this->CallFails();
     };
+  }
+
+  // Numbers the screw terminals, which are then all that the bench can wire.
+  void SetTerminals(Terminals numbered, const std::map<std::string, Pin>& labels = {}) {
+    terminals = std::move(numbered);
+    std::set<Pin>& pins = this->bench().pins;
+    pins = {terminals.inputs.begin(), terminals.inputs.end()};
+    pins.insert(terminals.grounds.begin(), terminals.grounds.end());
+    pins.insert(terminals.cal);
+    this->bench().labels = labels;
   }
 
   int firmware = 0x102;

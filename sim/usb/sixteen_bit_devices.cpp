@@ -1,6 +1,7 @@
 #include "sim/usb/sixteen_bit_devices.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/system/clock.h"
 
@@ -98,12 +99,13 @@ HobrinQ::HobrinQ(std::uint32_t seed)
   constexpr int kChannels = 8;
   Manufacture(kChannels, kGroundReference + 1);
   memory.PutBytes(kReferenceDataAddress, std::vector<std::uint8_t>(4 * sizeof(float)));
-  terminals.cal = "17";
+  Terminals numbered{.cal = "17"};
   for (int channel = 0; channel < kChannels; ++channel) {
-    terminals.inputs.push_back(std::to_string(2 * channel + 1));
+    numbered.inputs.push_back(std::to_string(2 * channel + 1));
     double& gain = FlawOf(channel, dq::kBip5Volts).gain;
     if (seed % 2 == 0) gain = 1 - std::abs(gain - 1);
   }
+  SetTerminals(std::move(numbered));
 }
 
 void HobrinQ::Downgrade() {

@@ -25,9 +25,9 @@ template <class DeviceClass>
 void TwelveBitDevice<DeviceClass>::Manufacture(int table_address, unsigned fitted) {
   table_address_ = table_address;
   this->FitModalInput(kBits, kSingleEnded);
-  this->terminals = {.inputs = {"1", "2", "4", "5", "7", "8", "10", "11"},
-                     .grounds = {"3", "6", "9", "12", "15"},
-                     .cal = "16"};
+  this->SetTerminals({.inputs = {"1", "2", "4", "5", "7", "8", "10", "11"},
+                      .grounds = {"3", "6", "9", "12", "15"},
+                      .cal = "16"});
   // The offsets of the single-ended inputs lie apart by twice the limit, and so do those of each
   // differential channel's ranges, so that no input's or range's offset takes out another's.
   Random& random = this->random();
@@ -139,9 +139,14 @@ OlderUsb::OlderUsb(const std::string& name, int type, Variant variant, std::uint
     least_checked_input_ = 5;  // Pin 8, which only ever goes to ground.
   }
   if (variant == Variant::kLabelled) {
-    terminals = {.inputs = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"},
-                 .grounds = {"GND"},
-                 .cal = "CAL"};
+    // The pages call each input by its label, "CH0 IN".
+    Terminals labelled{.grounds = {"GND"}, .cal = "CAL"};
+    std::map<std::string, Pin> labels;
+    for (int input = 0; input < kSingleEnded; ++input) {
+      const Pin& pin = labelled.inputs.emplace_back("CH" + std::to_string(input));
+      labels.emplace(pin + " IN", pin);
+    }
+    SetTerminals(std::move(labelled), labels);
   }
 }
 

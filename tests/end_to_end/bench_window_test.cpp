@@ -18,7 +18,13 @@ using testing::HasSubstr;
 
 class BenchTest : public ui::UiTest {
  protected:
-  BenchTest() { bench_.ShowBeside(); }
+  using Get = std::function<Step(const ui::WindowView&)>;
+
+  explicit BenchTest(const std::string& model = "UlvaskA",
+                     sim::Section section = sim::Section::kInput)
+      : procedure_(test::ProcedureOf(model, section)) {
+    bench_.ShowBeside();
+  }
 
   static int TurnId(const ui::WindowView& bench) {
     for (const ui::ControlView& control : bench.controls) {
@@ -52,13 +58,55 @@ class BenchTest : public ui::UiTest {
     bench_.DoModal();
   }
 
+  // Every text in full, and no control over another but a group box around those that it holds.
   static void ExpectAllTextsFit(const ui::WindowView& bench) {
+    std::vector<const ui::ControlView*> shown;
     for (const ui::ControlView& control : bench.controls) {
       EXPECT_FALSE(control.visible && control.clipped) << control.text;
+      if (control.visible) shown.push_back(&control);
+    }
+    const auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+      return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+    };
+    const auto inside = [](const ui::Rect& a, const ui::Rect& b) {
+      return a.x >= b.x && a.right() <= b.right() && a.y >= b.y && a.bottom() <= b.bottom();
+    };
+    for (const ui::ControlView* one : shown) {
+      for (const ui::ControlView* other : shown) {
+        if (one >= other || !overlap(one->bounds, other->bounds)) continue;
+        const bool grouped =
+            (other->kind == ui::Kind::kGroupBox && inside(one->bounds, other->bounds)) ||
+            (one->kind == ui::Kind::kGroupBox && inside(other->bounds, one->bounds));
+        EXPECT_TRUE(grouped) << "\"" << one->text << "\" lies over \"" << other->text << "\"";
+      }
     }
   }
 
-  const host::Procedure& procedure_ = test::ProcedureOf("UlvaskA");
+  static Get Check(std::function<void(const ui::WindowView&)> check) {
+    return [check](const ui::WindowView&) -> Step { return check; };
+  }
+  static Get TypeIn(const char* after, int nth, std::string text) {
+    return [=](const ui::WindowView& top) -> Step { return Type{After(top, after, nth), text}; };
+  }
+  static Get ClickOn(const char* button) {
+    return [=](const ui::WindowView& top) -> Step { return Click{IdOf(top, button)}; };
+  }
+  static Get Shows(const std::string& text) {
+    return Check([text](const ui::WindowView& top) {
+      EXPECT_THAT(top.Text(), HasSubstr(text));
+      ExpectAllTextsFit(top);
+    });
+  }
+  static std::vector<Get> Wire(const std::string& one, const std::string& other) {
+    return {TypeIn("Wires", 1, one), TypeIn("Wires", 2, other), ClickOn("Connect")};
+  }
+  static std::vector<Get> Source(const std::string& value, const std::string& plus,
+                                 const std::string& ground) {
+    return {TypeIn("Source", 1, value), TypeIn("+ to pin", 1, plus),
+            TypeIn("Gnd to pin", 1, ground), ClickOn("Apply")};
+  }
+
+  const host::Procedure& procedure_;
   std::unique_ptr<sim::Board> board_ = procedure_.make_board(1);
   host::BenchWindow bench_{*board_};
 };
@@ -200,22 +248,6 @@ TEST_F(BenchTest, TheKeysTurnThePotWhateverWasUsedLast) {
 // What the fields take, where the source's ground goes, what is wired, and at which end of its
 // scale the converter sits: nothing else on the screen tells which way to turn.
 TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
-  using Get = std::function<Step(const ui::WindowView&)>;
-  const auto look = [](std::function<void(const ui::WindowView&)> check) -> Get {
-    return [check](const ui::WindowView&) -> Step { return check; };
-  };
-  const auto type = [](const char* after, int nth, const char* text) -> Get {
-    return [=](const ui::WindowView& top) -> Step { return Type{After(top, after, nth), text}; };
-  };
-  const auto click = [](const char* button) -> Get {
-    return [=](const ui::WindowView& top) -> Step { return Click{IdOf(top, button)}; };
-  };
-  const auto shows = [&](const std::string& text) {
-    return look([text](const ui::WindowView& top) {
-      EXPECT_THAT(top.Text(), HasSubstr(text));
-      ExpectAllTextsFit(top);
-    });
-  };
   const auto convert = [&](double volts) -> Get {
     return [&, volts](const ui::WindowView&) -> Step {
       board_->bench().Apply(volts, sim::Unit::kVolts, "37", "18");
@@ -223,38 +255,149 @@ TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
       return Wait{};
     };
   };
-  std::vector<Get> steps = {shows("Pin names to type:"),
-                            shows("Page Up"),
-                            shows("Page Down"),
+  std::vector<Get> steps = {Shows("Pin names to type:"),
+                            Shows("Page Up"),
+                            Shows("Page Down"),
                             convert(5.5),
-                            shows("Converter: 4095 of 0 to 4095: above its range\n"),
+                            Shows("Converter: 4095 of 0 to 4095: above its range\n"),
                             convert(-5.5),
-                            shows("Converter: 0 of 0 to 4095: below its range\n"),
-                            type("Source", 1, "-4.9878"),
-                            type("+ to pin", 1, "37"),
-                            type("Gnd to pin", 1, "18"),
-                            click("Apply"),
-                            look([&](const ui::WindowView&) {
-                              EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"),
-                                        -4.9878);
-                            }),
-                            shows("No wires are in place.\n"),
-                            type("Wires", 1, "18"),
-                            click("Connect"),
-                            shows("A wire needs a pin at each end."),
-                            type("Wires", 2, "19"),
-                            click("Connect"),
-                            shows("In place: 18 to 19.\n"),
-                            look([&](const ui::WindowView&) {
-                              EXPECT_EQ(board_->bench().wires().size(), 1u);
-                              for (int pin = 20; pin < 32; ++pin)
-                                board_->bench().Connect("Ch 0 +Sense", std::to_string(pin));
-                            }),
-                            [](const ui::WindowView&) -> Step { return Wait{}; },
-                            shows(" more.\n"),
-                            click("Unplug all"),
-                            shows("No wires are in place.\n")};
+                            Shows("Converter: 0 of 0 to 4095: below its range\n")};
+  for (const std::vector<Get>& more :
+       {Source("-4.9878", "37", "18"),
+        {Check([&](const ui::WindowView&) {
+           EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"), -4.9878);
+         }),
+         Shows("No wires are in place.\n"), TypeIn("Wires", 1, "18"), ClickOn("Connect"),
+         Shows("A wire needs a pin at each end.")},
+        Wire("18", "Ch 0 +"),
+        {Shows("In place: 18 to Ch 0 +.\n"), ClickOn("Unplug all"),
+         Shows("No wires are in place.\n")}}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
   Do(steps);
+}
+
+// Only a pin that the board has takes a wire or a lead, and the source only a number within its
+// reach. Anything else is refused, saying what the bench takes, and changes nothing.
+TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
+  const auto unchanged = Check([&](const ui::WindowView&) {
+    EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"), -4.9878);
+    EXPECT_EQ(board_->bench().wires().size(), 1u);
+  });
+  const std::string no_pin = "\" on this board: see \"Pin names to type\" above.";
+  const std::string volts = "The source takes a number from -10.5 to +10.5 volts.";
+  std::vector<std::pair<std::vector<Get>, std::string>> refused = {
+      {Wire("pin99", "37"), "No pin \"pin99" + no_pin},
+      {Wire("18", "Ch 1 +"), "No pin \"Ch 1 +" + no_pin},
+      {Source("+1", "pin 37", "18"), "No pin \"pin 37" + no_pin},
+      {Source("+1", "37", "Gnd"), "No pin \"Gnd" + no_pin},
+      {Source("+1", "37", ""), "The source needs a pin for + and one for Gnd."},
+      {{TypeIn("Wires", 1, "37"), TypeIn("Wires", 2, "Ch 0 +"), ClickOn("Remove")},
+       "No such wire is in place."},
+  };
+  for (const char* value : {"abc", "", " ", "nan", "inf", "-4.9878x", "1,5", "0x10", "10.6",
+                            "-10.51", "1e400", "++1"}) {
+    refused.push_back({Source(value, "37", "18"), volts});
+  }
+  std::vector<Get> steps = Source("-4.9878", "37", "18");
+  for (const std::vector<Get>& more : {Wire("18", "37"), {Shows("In place: 18 to 37.\n")}}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  for (const auto& [refusal, message] : refused) {
+    steps.insert(steps.end(), refusal.begin(), refusal.end());
+    steps.insert(steps.end(), {Shows(message), unchanged});
+  }
+  // Within its reach, in either unit, in the forms that the pages print.
+  const Get milliamps = [](const ui::WindowView& top) -> Step {
+    return Choose{After(top, "Source", 2), 1};
+  };
+  for (const std::vector<Get>& more :
+       {Source(" +10.5 ", " 37", "18 "),
+        {Shows("The source gives +10.5 volts."), milliamps},
+        Source("25.5", "37", "18"),
+        {Shows("The source takes a number from -25 to +25 mA.")},
+        Source("-25", "37", "18"),
+        {Shows("The source gives -25 mA."), Check([&](const ui::WindowView&) {
+           EXPECT_EQ(board_->bench().Source(sim::Unit::kMilliamps, "37", "18"), -25);
+         })}}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  Do(steps);
+}
+
+// Every wire stays in view however many there are: the list wraps, and the bench grows to hold it.
+class ShortedChannels : public BenchTest {
+ protected:
+  ShortedChannels() : BenchTest("BrunokT") {}
+
+  // Each wire in place, whole, and nothing over anything else.
+  Get ShowsEveryWire() const {
+    return Check([this](const ui::WindowView& top) {
+      std::string text = top.Text();
+      std::ranges::replace(text, '\n', ' ');
+      for (const auto& [one, other] : board_->bench().wires()) {
+        EXPECT_THAT(text, HasSubstr(one + " to " + other));
+      }
+      ExpectAllTextsFit(top);
+    });
+  }
+};
+
+TEST_F(ShortedChannels, ShowsEveryWireInPlace) {
+  int height = 0;
+  const Get measure =
+      Check([&](const ui::WindowView& top) { height = top.Item(IdOf(top, "Switches")).bounds.y; });
+  std::vector<Get> steps = {measure};
+  for (const std::vector<Get>& more :
+       {Wire("Ch 0 +", "Ch 0 -"),
+        {ShowsEveryWire()},
+        Wire("ch 0 +", "CH 0 GND "),
+        {ShowsEveryWire(), Shows("In place: Ch 0 + to Ch 0 -, Ch 0 + to Ch 0 Gnd.\n")}}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  steps.push_back([&](const ui::WindowView&) -> Step {
+    for (int channel = 1; channel < 16; ++channel) {
+      for (const char* terminal : {"-", "Gnd"}) {
+        EXPECT_TRUE(board_->bench().Connect(sim::ChannelPin(channel, "+"),
+                                            sim::ChannelPin(channel, terminal)));
+      }
+    }
+    return Wait{};
+  });
+  steps.insert(steps.end(), {ShowsEveryWire(), Check([&](const ui::WindowView& top) {
+                               EXPECT_GT(top.Item(IdOf(top, "Switches")).bounds.y, height);
+                             }),
+                             ClickOn("Unplug all"), Shows("No wires are in place.\n"),
+                             Check([&](const ui::WindowView& top) {
+                               EXPECT_EQ(top.Item(IdOf(top, "Switches")).bounds.y, height);
+                             })});
+  Do(steps);
+}
+
+// The older USB devices' pages call an input by its label, "CH0 IN", and so may the person.
+class LabelledInputs : public BenchTest {
+ protected:
+  LabelledInputs() : BenchTest("USB-117") {}
+};
+
+TEST_F(LabelledInputs, TakeTheirPagesLabelsForThePins) {
+  Do({Check([](const ui::WindowView& top) {
+        EXPECT_THAT(top.Item(After(top, "Pin names to type:")).items,
+                    testing::IsSupersetOf({"CAL", "CH0", "CH7", "GND"}));
+      }),
+      TypeIn("Wires", 1, "CH0 IN"), TypeIn("Wires", 2, "CAL"), ClickOn("Connect"),
+      TypeIn("Wires", 1, "ch1 in"), TypeIn("Wires", 2, "GND"), ClickOn("Connect"),
+      Shows("In place: CAL to CH0, CH1 to GND.\n"), TypeIn("Wires", 1, "CH8 IN"),
+      ClickOn("Connect"), Shows("No pin \"CH8 IN\" on this board")});
+}
+
+// Until the run has ended, the close box and Escape leave the bench open, and it says why.
+TEST_F(BenchTest, SaysWhyItStaysOpenWhileTheRunGoesOn) {
+  const Get stays =
+      Shows("The bench stays open while the run goes on: cancel the run in its own dialog.\n");
+  Do({[](const ui::WindowView&) -> Step { return Close{}; }, stays, ClickOn("Unplug all"),
+      Shows("The source and all wires are off."),
+      [](const ui::WindowView&) -> Step { return ui::action::Press{ui::Key::kEscape}; }, stays});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/system/text.h"
 #include "tests/support/runs.h"
 
 namespace {
@@ -99,5 +100,49 @@ TEST(Verdict, ARightBoardIsNoPassAfterACancel) {
   EXPECT_EQ(host::Calibrate(procedure, *board, {.script = cancel}).verdict,
             host::Verdict::kCancelled);
 }
+
+// The procedures that calibrate the input first, in a run of its own.
+std::vector<const host::Procedure*> TwoPhaseProcedures() {
+  std::vector<const host::Procedure*> procedures = test::AllProcedures();
+  std::erase_if(procedures,
+                [](const host::Procedure* procedure) { return !procedure->after_input; });
+  return procedures;
+}
+
+class TwoPhaseRun : public testing::TestWithParam<const host::Procedure*> {};
+
+// Wherever it stops, the last line names the procedure that was asked for, not the phase, and
+// still tells the board's error in that procedure's section.
+TEST_P(TwoPhaseRun, EndsWithTheVerdictOfTheProcedureAskedFor) {
+  const host::Procedure& procedure = *GetParam();
+  for (const bool in_input : {true, false}) {
+    for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
+      SCOPED_TRACE(in_input ? "in the input's run" : "in the procedure's own run");
+      const auto board = procedure.make_board(3);
+      bool happened = false;
+      bool own_run = false;
+      const sim::Meddler interrupt = test::Interrupt(how, /*step=*/1, happened);
+      const auto meddler = [&, interrupt](const ui::WindowView& window) {
+        return own_run == !in_input ? interrupt(window) : std::nullopt;
+      };
+      std::ostringstream narration;
+      const host::Report report =
+          host::CalibrateInFull(procedure, *board, {.narration = &narration, .meddler = meddler},
+                                [&] { own_run = true; });
+      ASSERT_TRUE(happened);
+      EXPECT_EQ(own_run, !in_input);
+      const double error = board->WorstError(procedure.section);
+      EXPECT_THAT(narration.str(), HasSubstr(procedure.model + " input: "));
+      EXPECT_THAT(narration.str(),
+                  testing::EndsWith(sys::Format("\n%s: CANCELLED, worst error %.2f -> %.2f counts, "
+                                                "%.1f s of board time\n",
+                                                procedure.Name().c_str(), error, error,
+                                                report.board_seconds)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, TwoPhaseRun, testing::ValuesIn(TwoPhaseProcedures()),
+                         test::ProcedureName);
 
 }  // namespace
