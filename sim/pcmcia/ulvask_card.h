@@ -30,6 +30,8 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
   // Whether the device library takes the board for calibrated, then the factors, low byte first.
   std::vector<std::uint8_t> Stored() const override;
   std::vector<StoredRecord> StoredRecords(Section section) const override;
+  // The factors, which a test of the wizard sets aside and puts back.
+  std::vector<StoredRegion> StoredRegions() const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
 

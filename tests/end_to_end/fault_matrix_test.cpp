@@ -1,6 +1,7 @@
 // Takes every procedure through each fault that its board can have. In every cell the run must end,
 // must not state a success unless the board is within its limit, and must leave the stored
-// calibration alone when it is cancelled or a step fails, unless it says what stays.
+// calibration alone when it is cancelled or a step fails, unless it says what stays: each region of
+// it that changed must be named by a line that says that it could not be stored or put back.
 //
 // The long cells share out their runs among several tests, so that each stays short under the
 // sanitizers. Each share checks that it sees no gap beyond the known ones; whether a known gap
@@ -10,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -48,8 +51,8 @@ class Cells {
     EXPECT_TRUE(report.transcript.Clipped().empty());
     if (test::StatedSuccess(procedure_, report)) {
       if (!(report.error_after <= report.limit)) gaps_.try_emplace(Gap::kUnseen, where);
-    } else if (board.Stored() != before && !SaidWhatStays(report.transcript)) {
-      gaps_.try_emplace(Gap::kStoresAsItGoes, where);
+    } else if (const auto unsaid = Unsaid(board, before, report.transcript)) {
+      gaps_.try_emplace(Gap::kStoresAsItGoes, where + ", byte " + std::to_string(*unsaid));
     }
     return report;
   }
@@ -146,9 +149,42 @@ class Cells {
   }
 
  private:
-  // A store that is cut short cannot be undone, nor an undo that fails, and either says so.
-  static bool SaidWhatStays(const host::Transcript& transcript) {
-    return transcript.Said("Error in writing") || transcript.Said("could not be put back");
+  // A store that is cut short cannot be undone, nor an undo that fails, and either says so in a
+  // line that names what it leaves. Returns the first byte that changed without such a line.
+  static std::optional<unsigned> Unsaid(const sim::Board& board,
+                                        const std::vector<std::uint8_t>& before,
+                                        const host::Transcript& transcript) {
+    const std::vector<std::uint8_t> after = board.Stored();
+    std::vector<sim::StoredRegion> said = board.StoredRegions();
+    std::erase_if(said,
+                  [&](const sim::StoredRegion& region) { return !Named(region, transcript); });
+    for (unsigned i = 0; i < after.size(); ++i) {
+      if (i < before.size() && after[i] == before[i]) continue;
+      if (std::ranges::none_of(said, [i](const sim::StoredRegion& region) {
+            return i >= region.first && i < region.first + region.size;
+          })) {
+        return i;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Whether a line of the transcript names the region as cut short in its store, or as not put
+  // back. A card that says its factors were "not written correctly" may hold them, and a device
+  // that "could not store" its calibration says nothing of what it holds: neither tells what stays.
+  static bool Named(const sim::StoredRegion& region, const host::Transcript& transcript) {
+    static constexpr const char* kFailures[] = {"Error in writing", "could not be put back"};
+    const auto contains = [](const std::string& line, const auto& words) {
+      return std::ranges::any_of(
+          words, [&](const auto& word) { return line.find(word) != std::string::npos; });
+    };
+    for (const host::Transcript::Entry& entry : transcript.entries) {
+      std::istringstream text(entry.window.Text());
+      for (std::string line; std::getline(text, line);) {
+        if (contains(line, kFailures) && contains(line, region.names)) return true;
+      }
+    }
+    return false;
   }
 
   const host::Procedure& procedure_;
