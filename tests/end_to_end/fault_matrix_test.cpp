@@ -41,6 +41,8 @@ class Cells {
  public:
   explicit Cells(const host::Procedure& procedure) : procedure_(procedure) {}
 
+  const host::Procedure& procedure() const { return procedure_; }
+
   std::unique_ptr<sim::Board> NewBoard() const { return test::ReadyBoard(procedure_, /*seed=*/2); }
 
   // Runs the procedure on a board that has been given a fault, and notes the gaps that show.
@@ -141,6 +143,7 @@ class Cells {
     return board->calls() - start - n;
   }
 
+  // "call 7", "call 7, then the next", "call 7, then 3 calls later".
   static std::string Where(int n, int then = 0) {
     const std::string first = "call " + std::to_string(n);
     if (then == 0) return first;
@@ -249,6 +252,56 @@ TEST_P(SharedFaultMatrix, CancelOrQuitAtEachStep) {
   }
 }
 
+// Cancels at `step` and fails call `then` of those that the run makes after the cancel, none where
+// it is 0. Returns how many it makes; nothing where the run does not reach the step.
+std::optional<int> CancelThenFail(Cells& cells, int step, int then) {
+  const auto board = cells.NewBoard();
+  bool happened = false;
+  int cancelled_at = 0;
+  const sim::Meddler meddler =
+      [&, cancel = test::Interrupt(test::Interruption::kCancel, step, happened)](
+          const ui::WindowView& window) mutable {
+        const bool before = happened;
+        std::optional<ui::Action> action = cancel(window);
+        if (happened && !before) {
+          cancelled_at = board->calls();
+          if (then > 0) board->FailCall(then);
+        }
+        return action;
+      };
+  if (then == 0) {
+    host::Calibrate(cells.procedure(), *board, {.meddler = meddler});
+  } else {
+    const std::string where =
+        "step " + std::to_string(step) + ", " + Cells::Where(then) + " after the cancel";
+    SCOPED_TRACE(where);
+    cells.Run(where, *board, meddler);
+  }
+  if (!happened) return std::nullopt;
+  return board->calls() - cancelled_at;
+}
+
+// Cancels at each step that falls to the share, and fails in turn the calls that the run makes
+// after the cancel, as it does with those after a first failure. Stops once `enough` holds.
+void CancelThenFailEach(
+    Cells& cells, const test::Share& share,
+    const std::function<bool()>& enough = [] { return false; }) {
+  for (int step = share.index;; step += share.count) {
+    const std::optional<int> after = CancelThenFail(cells, step, 0);
+    if (!after) return;
+    for (const int then : Cells::SecondFailures(*after)) {
+      if (enough()) return;
+      CancelThenFail(cells, step, then);
+    }
+  }
+}
+
+TEST_P(SharedFaultMatrix, AnUndoFailsAfterACancel) {
+  Cells cells(*share().procedure);
+  CancelThenFailEach(cells, share());
+  cells.Close(Cell::kCancelThenUndoFails, /*whole=*/false);
+}
+
 TEST_P(SharedFaultMatrix, NthCallFails) {
   Cells cells(*share().procedure);
   const std::vector<int> failing = cells.FailingCalls();
@@ -284,7 +337,8 @@ std::vector<KnownInCell> KnownInSharedCells() {
   std::vector<KnownInCell> rows;
   for (const host::Procedure* procedure : test::AllProcedures()) {
     const Cells cells(*procedure);
-    for (const Cell cell : {Cell::kCancelOrQuit, Cell::kFailedCall, Cell::kUndoFails}) {
+    for (const Cell cell :
+         {Cell::kCancelOrQuit, Cell::kFailedCall, Cell::kUndoFails, Cell::kCancelThenUndoFails}) {
       for (const Gap gap : cells.Known(cell)) rows.push_back({procedure, cell, gap});
     }
   }
@@ -301,6 +355,8 @@ TEST_P(KnownGap, StillShows) {
     for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
       if (!shows()) CancelOrQuit(cells, how, {procedure, 0, 1});
     }
+  } else if (cell == Cell::kCancelThenUndoFails) {
+    CancelThenFailEach(cells, {procedure, 0, 1}, shows);
   } else {
     // From the last call back: these gaps lie where a run stores.
     const std::vector<int> failing = cells.FailingCalls();
@@ -313,9 +369,10 @@ TEST_P(KnownGap, StillShows) {
 
 std::string KnownGapName(const testing::TestParamInfo<KnownInCell>& info) {
   const KnownInCell& row = info.param;
-  const char* const cell = row.cell == Cell::kCancelOrQuit ? "cancel"
-                           : row.cell == Cell::kFailedCall ? "failed_call"
-                                                           : "second_failure";
+  const char* const cell = row.cell == Cell::kCancelOrQuit          ? "cancel"
+                           : row.cell == Cell::kFailedCall          ? "failed_call"
+                           : row.cell == Cell::kCancelThenUndoFails ? "failed_undo_after_cancel"
+                                                                    : "second_failure";
   return test::TestName(row.procedure->Name() + "_" + cell +
                         (row.gap == Gap::kUnseen ? "_unseen" : "_stores_as_it_goes"));
 }
