@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,23 @@ inline StoredRecord StoredWords(int channel, int range, unsigned first,
   return record;
 }
 
+// A region of `Board::Stored()` that the library stores, or sets and puts back, as one: a memory, a
+// trim, a setting. `names` are the words by which the library's messages name it: a run that fails
+// and leaves it changed must say that it could not be stored or put back, in a line that names it.
+// A byte in no region is named by no message.
+struct StoredRegion {
+  unsigned first;
+  unsigned size;
+  std::vector<std::string> names;
+};
+
+// Every byte of `stored` as one memory, which a failed store of the PCI engines and of the USB and
+// network devices names "NvRAM".
+inline StoredRegion CalibrationMemory(const std::vector<std::uint8_t>& stored,
+                                      std::vector<std::string> names = {"NvRAM"}) {
+  return {0, static_cast<unsigned>(stored.size()), std::move(names)};
+}
+
 // A simulated board, as the host, the technician and the judge see it. The library sees only its
 // node and what lies behind that.
 class Board {
@@ -103,6 +121,8 @@ class Board {
   virtual std::vector<std::uint8_t> Stored() const { return {}; }
   // Where each range of each channel that the section calibrates lies in `Stored()`.
   virtual std::vector<StoredRecord> StoredRecords(Section /*section*/) const { return {}; }
+  // The regions of `Stored()` that a message can name.
+  virtual std::vector<StoredRegion> StoredRegions() const { return {}; }
   // Writes the calibration memory as `Stored()` gave it, as a programmer on the bench would. What
   // is on the chips stays until the next power cycle.
   virtual void Restore(const std::vector<std::uint8_t>& /*bytes*/) {}

@@ -35,6 +35,7 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   double Limit(Section section) const override;
   void PowerCycle() override;
   std::vector<std::uint8_t> Stored() const override { return nvram_.bytes(); }
+  std::vector<StoredRegion> StoredRegions() const override { return {CalibrationMemory(Stored())}; }
   // The input's bipolar ranges are 0 to 3 and its unipolar ones 4 to 7.
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { nvram_.bytes() = bytes; }

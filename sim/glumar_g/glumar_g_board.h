@@ -37,6 +37,7 @@ class GlumarGBoard : public Board, public dqPCIBoardPLXMemMapped, private sys::M
   double Limit(Section section) const override;
   void PowerCycle() override;
   std::vector<std::uint8_t> Stored() const override { return bridge_.eeprom().Bytes(); }
+  std::vector<StoredRegion> StoredRegions() const override { return {CalibrationMemory(Stored())}; }
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;

@@ -48,6 +48,7 @@ class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
   double Limit(Section section) const override;
   void PowerCycle() override;
   std::vector<std::uint8_t> Stored() const override { return eeprom_.Bytes(); }
+  std::vector<StoredRegion> StoredRegions() const override { return {CalibrationMemory(Stored())}; }
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom_.SetBytes(bytes); }
   bool Inject(Fault fault) override;

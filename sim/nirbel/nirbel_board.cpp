@@ -147,6 +147,17 @@ std::vector<std::uint8_t> NirbelBoard::Stored() const {
   return bytes;
 }
 
+std::vector<StoredRegion> NirbelBoard::StoredRegions() const {
+  std::vector<StoredRegion> regions;
+  for (unsigned i = 0; i < trims_.size(); ++i) {
+    const std::string name =
+        sys::Format("The %s trim of the %s outputs", i % 2 == 0 ? "offset" : "gain",
+                    i < 2 ? "voltage" : "current");
+    regions.push_back({2 * i, 2, {name}});
+  }
+  return regions;
+}
+
 bool NirbelBoard::Inject(Fault fault) {
   if (fault != Fault::kTrimOutOfReach) return false;
   trims_.back().right_value += 300;

@@ -22,7 +22,10 @@ class NirbelBoard : public Board, public dqPCIBoard, private sys::Ports {
   double Measure(Unit unit, const Pin& plus, const Pin& minus) override;
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
+  // Each trim's value, low byte first, in the order of `trims_`.
   std::vector<std::uint8_t> Stored() const override;
+  // Each trim, by the name that the sliders give it.
+  std::vector<StoredRegion> StoredRegions() const override;
   bool Inject(Fault fault) override;
 
   const dqErrResult& AOut(int channel, int range, std::uint16_t code) override;

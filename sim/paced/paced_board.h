@@ -34,6 +34,7 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   double Limit(Section section) const override { return PathOf(section).limit; }
   void PowerCycle() override;
   std::vector<std::uint8_t> Stored() const override { return bridge_.eeprom().Bytes(); }
+  std::vector<StoredRegion> StoredRegions() const override { return {CalibrationMemory(Stored())}; }
   // The ranges in the order of the schematic; -1 where one set of codes serves them all.
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }

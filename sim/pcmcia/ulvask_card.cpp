@@ -59,6 +59,10 @@ std::vector<StoredRecord> UlvaskCard::StoredRecords(Section /*section*/) const {
   return {StoredWords(0, -1, 1, {kFlawless.begin(), kFlawless.end()})};
 }
 
+std::vector<StoredRegion> UlvaskCard::StoredRegions() const {
+  return {{1, static_cast<unsigned>(2 * factors_.size()), {"The board's calibration factors"}}};
+}
+
 void UlvaskCard::Restore(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 1 + 2 * factors_.size()) return;
   input_.SetCalibrated(bytes[0]);

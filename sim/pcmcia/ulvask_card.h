@@ -31,6 +31,8 @@ class UlvaskCard : public Board, public dqPCMCIABoard {
   std::vector<std::uint8_t> Stored() const override;
   Converter* adc() override { return &converter_; }
   std::vector<StoredRecord> StoredRecords(Section section) const override;
+  // The factors, which a test of the wizard sets aside and puts back.
+  std::vector<StoredRegion> StoredRegions() const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override;
   bool Inject(Fault fault) override;
 

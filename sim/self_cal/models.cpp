@@ -93,6 +93,8 @@ class Wilvet final : public SelfCalDevice<Device> {
     for (const std::uint8_t byte : SelfCalBoard::Stored()) bytes.push_back(byte);
     return bytes;
   }
+  // The device's own corrections follow, and no message names them.
+  std::vector<StoredRegion> StoredRegions() const override { return {memory_.Region()}; }
   void Restore(const std::vector<std::uint8_t>& bytes) override {
     memory_.PutBytes(0,
                      {bytes.begin(), bytes.begin() + static_cast<long>(memory_.contents().size())});

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/board.h"
 #include "sim/write_log.h"
 
 namespace sim {
@@ -34,6 +35,9 @@ class ByteMemory {
   void Erase(int address, int count);
   std::vector<std::uint8_t> Bytes(int address, int count) const;
   const std::vector<std::uint8_t>& contents() const { return bytes_; }
+  // All of it, as a board that begins its `Stored()` with it gives it. Where a store does not hold,
+  // the vox pages name it "EEPROM memory", the others "NvRAM".
+  StoredRegion Region() const { return CalibrationMemory(bytes_, {"NvRAM", "EEPROM memory"}); }
 
   // Writes that reach these addresses are acknowledged and lost, whatever `writes` says.
   struct Span {

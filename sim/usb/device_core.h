@@ -43,6 +43,7 @@ class DeviceCore : public Board {
   std::vector<std::uint8_t> Stored() const override { return memory.contents(); }
   // One record for each input and range that has a flaw.
   std::vector<StoredRecord> StoredRecords(Section section) const override;
+  std::vector<StoredRegion> StoredRegions() const override { return {memory.Region()}; }
   void Restore(const std::vector<std::uint8_t>& bytes) override { memory.PutBytes(0, bytes); }
   // Erased references and loose wires are the model's.
   bool Inject(Fault fault) override;

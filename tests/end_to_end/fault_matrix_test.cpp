@@ -1,6 +1,7 @@
 // Takes every procedure through each fault that its board can have. In every cell the run must end,
 // must not state a success unless the board is within its limit, and must leave the stored
-// calibration alone when it is cancelled or a step fails, unless it says what stays.
+// calibration alone when it is cancelled or a step fails, unless it says what stays: each region of
+// it that changed must be named by a line that says that it could not be stored or put back.
 //
 // The long cells share out their runs among several tests, so that each stays short under the
 // sanitizers. Each share checks that it sees no gap beyond the known ones; whether a known gap
@@ -10,8 +11,10 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -38,6 +41,8 @@ class Cells {
  public:
   explicit Cells(const host::Procedure& procedure) : procedure_(procedure) {}
 
+  const host::Procedure& procedure() const { return procedure_; }
+
   std::unique_ptr<sim::Board> NewBoard() const { return test::ReadyBoard(procedure_, /*seed=*/2); }
 
   // Runs the procedure on a board that has been given a fault, and notes the gaps that show.
@@ -48,8 +53,8 @@ class Cells {
     EXPECT_TRUE(report.transcript.Clipped().empty());
     if (test::StatedSuccess(procedure_, report)) {
       if (!(report.error_after <= report.limit)) gaps_.try_emplace(Gap::kUnseen, where);
-    } else if (board.Stored() != before && !SaidWhatStays(report.transcript)) {
-      gaps_.try_emplace(Gap::kStoresAsItGoes, where);
+    } else if (const auto unsaid = Unsaid(board, before, report.transcript)) {
+      gaps_.try_emplace(Gap::kStoresAsItGoes, where + ", byte " + std::to_string(*unsaid));
     }
     return report;
   }
@@ -138,6 +143,7 @@ class Cells {
     return board->calls() - start - n;
   }
 
+  // "call 7", "call 7, then the next", "call 7, then 3 calls later".
   static std::string Where(int n, int then = 0) {
     const std::string first = "call " + std::to_string(n);
     if (then == 0) return first;
@@ -146,9 +152,42 @@ class Cells {
   }
 
  private:
-  // A store that is cut short cannot be undone, nor an undo that fails, and either says so.
-  static bool SaidWhatStays(const host::Transcript& transcript) {
-    return transcript.Said("Error in writing") || transcript.Said("could not be put back");
+  // A store that is cut short cannot be undone, nor an undo that fails, and either says so in a
+  // line that names what it leaves. Returns the first byte that changed without such a line.
+  static std::optional<unsigned> Unsaid(const sim::Board& board,
+                                        const std::vector<std::uint8_t>& before,
+                                        const host::Transcript& transcript) {
+    const std::vector<std::uint8_t> after = board.Stored();
+    std::vector<sim::StoredRegion> said = board.StoredRegions();
+    std::erase_if(said,
+                  [&](const sim::StoredRegion& region) { return !Named(region, transcript); });
+    for (unsigned i = 0; i < after.size(); ++i) {
+      if (i < before.size() && after[i] == before[i]) continue;
+      if (std::ranges::none_of(said, [i](const sim::StoredRegion& region) {
+            return i >= region.first && i < region.first + region.size;
+          })) {
+        return i;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Whether a line of the transcript names the region as cut short in its store, or as not put
+  // back. A card that says its factors were "not written correctly" may hold them, and a device
+  // that "could not store" its calibration says nothing of what it holds: neither tells what stays.
+  static bool Named(const sim::StoredRegion& region, const host::Transcript& transcript) {
+    static constexpr const char* kFailures[] = {"Error in writing", "could not be put back"};
+    const auto contains = [](const std::string& line, const auto& words) {
+      return std::ranges::any_of(
+          words, [&](const auto& word) { return line.find(word) != std::string::npos; });
+    };
+    for (const host::Transcript::Entry& entry : transcript.entries) {
+      std::istringstream text(entry.window.Text());
+      for (std::string line; std::getline(text, line);) {
+        if (contains(line, kFailures) && contains(line, region.names)) return true;
+      }
+    }
+    return false;
   }
 
   const host::Procedure& procedure_;
@@ -213,6 +252,56 @@ TEST_P(SharedFaultMatrix, CancelOrQuitAtEachStep) {
   }
 }
 
+// Cancels at `step` and fails call `then` of those that the run makes after the cancel, none where
+// it is 0. Returns how many it makes; nothing where the run does not reach the step.
+std::optional<int> CancelThenFail(Cells& cells, int step, int then) {
+  const auto board = cells.NewBoard();
+  bool happened = false;
+  int cancelled_at = 0;
+  const sim::Meddler meddler =
+      [&, cancel = test::Interrupt(test::Interruption::kCancel, step, happened)](
+          const ui::WindowView& window) mutable {
+        const bool before = happened;
+        std::optional<ui::Action> action = cancel(window);
+        if (happened && !before) {
+          cancelled_at = board->calls();
+          if (then > 0) board->FailCall(then);
+        }
+        return action;
+      };
+  if (then == 0) {
+    host::Calibrate(cells.procedure(), *board, {.meddler = meddler});
+  } else {
+    const std::string where =
+        "step " + std::to_string(step) + ", " + Cells::Where(then) + " after the cancel";
+    SCOPED_TRACE(where);
+    cells.Run(where, *board, meddler);
+  }
+  if (!happened) return std::nullopt;
+  return board->calls() - cancelled_at;
+}
+
+// Cancels at each step that falls to the share, and fails in turn the calls that the run makes
+// after the cancel, as it does with those after a first failure. Stops once `enough` holds.
+void CancelThenFailEach(
+    Cells& cells, const test::Share& share,
+    const std::function<bool()>& enough = [] { return false; }) {
+  for (int step = share.index;; step += share.count) {
+    const std::optional<int> after = CancelThenFail(cells, step, 0);
+    if (!after) return;
+    for (const int then : Cells::SecondFailures(*after)) {
+      if (enough()) return;
+      CancelThenFail(cells, step, then);
+    }
+  }
+}
+
+TEST_P(SharedFaultMatrix, AnUndoFailsAfterACancel) {
+  Cells cells(*share().procedure);
+  CancelThenFailEach(cells, share());
+  cells.Close(Cell::kCancelThenUndoFails, /*whole=*/false);
+}
+
 TEST_P(SharedFaultMatrix, NthCallFails) {
   Cells cells(*share().procedure);
   const std::vector<int> failing = cells.FailingCalls();
@@ -248,7 +337,8 @@ std::vector<KnownInCell> KnownInSharedCells() {
   std::vector<KnownInCell> rows;
   for (const host::Procedure* procedure : test::AllProcedures()) {
     const Cells cells(*procedure);
-    for (const Cell cell : {Cell::kCancelOrQuit, Cell::kFailedCall, Cell::kUndoFails}) {
+    for (const Cell cell :
+         {Cell::kCancelOrQuit, Cell::kFailedCall, Cell::kUndoFails, Cell::kCancelThenUndoFails}) {
       for (const Gap gap : cells.Known(cell)) rows.push_back({procedure, cell, gap});
     }
   }
@@ -265,6 +355,8 @@ TEST_P(KnownGap, StillShows) {
     for (const auto how : {test::Interruption::kCancel, test::Interruption::kQuit}) {
       if (!shows()) CancelOrQuit(cells, how, {procedure, 0, 1});
     }
+  } else if (cell == Cell::kCancelThenUndoFails) {
+    CancelThenFailEach(cells, {procedure, 0, 1}, shows);
   } else {
     // From the last call back: these gaps lie where a run stores.
     const std::vector<int> failing = cells.FailingCalls();
@@ -277,9 +369,10 @@ TEST_P(KnownGap, StillShows) {
 
 std::string KnownGapName(const testing::TestParamInfo<KnownInCell>& info) {
   const KnownInCell& row = info.param;
-  const char* const cell = row.cell == Cell::kCancelOrQuit ? "cancel"
-                           : row.cell == Cell::kFailedCall ? "failed_call"
-                                                           : "second_failure";
+  const char* const cell = row.cell == Cell::kCancelOrQuit          ? "cancel"
+                           : row.cell == Cell::kFailedCall          ? "failed_call"
+                           : row.cell == Cell::kCancelThenUndoFails ? "failed_undo_after_cancel"
+                                                                    : "second_failure";
   return test::TestName(row.procedure->Name() + "_" + cell +
                         (row.gap == Gap::kUnseen ? "_unseen" : "_stores_as_it_goes"));
 }

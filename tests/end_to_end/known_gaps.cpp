@@ -63,6 +63,10 @@ std::vector<KnownGap> KnownGaps() {
        {kUndoFails},
        kStoresAsItGoes,
        "The device stores each range and channel."},
+      {"Zunket[AB]-vo.* input",
+       {kCancelThenUndoFails},
+       kStoresAsItGoes,
+       "Each step stores its own correction. The calibration time stays as it was."},
   };
 }
 

@@ -7,7 +7,8 @@ namespace test {
 enum class Cell {
   kCancelOrQuit,
   kFailedCall,
-  kUndoFails,  // A second call fails after the first, as the run undoes or goes on.
+  kUndoFails,            // A second call fails after the first, as the run undoes or goes on.
+  kCancelThenUndoFails,  // A call fails after a cancel, as the run undoes what it has done.
   kDeadConverter,
   kStuckBusy,
   kTrimOutOfReach,
