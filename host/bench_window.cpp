@@ -59,17 +59,24 @@ enum Id {
 constexpr int kBelowTheWires[] = {kSwitchGroup, kSwitchList, kSwitchPosition, kSetSwitch,
                                   kClear,       kClose,      kStatus};
 
-// A finite number within the source's reach, perhaps signed and with spaces around it, and
-// nothing else: what a person mistypes must not become a voltage.
-std::optional<double> SourceValue(std::string_view text, sim::Unit unit) {
+// A number, perhaps signed and with spaces around it, and nothing else: what a person mistypes
+// must not become a setting.
+template <class Number>
+std::optional<Number> Parsed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
   if (text.starts_with('+')) text.remove_prefix(1);
-  double value = 0;
+  Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      std::abs(value) > sim::Bench::Reach(unit)) {
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A finite number within the source's reach.
+std::optional<double> SourceValue(std::string_view text, sim::Unit unit) {
+  const std::optional<double> value = Parsed<double>(text);
+  if (!value || !std::isfinite(*value) || std::abs(*value) > sim::Bench::Reach(unit)) {
     return std::nullopt;
   }
   return value;
@@ -218,8 +225,7 @@ void BenchWindow::OnClicked(int id) {
     bench.Clear();
     Report("The source and all wires are off.");
   } else if (id == kSetSwitch && bench.switches.contains(Field(kSwitchList))) {
-    bench.switches[Field(kSwitchList)] = std::atoi(Field(kSwitchPosition).c_str());
-    Report("The switch is set.");
+    SetSwitch(bench.switches[Field(kSwitchList)]);
   } else if (id == kClose && finished_) {
     EndDialog(ui::kOk);
   }
@@ -256,12 +262,25 @@ void BenchWindow::Turn(int steps) {
 }
 
 void BenchWindow::OnTimer(unsigned /*id*/) {
-  const double reading =
-      board_.Measure(ChosenUnit(kMeterUnit), Field(kMeterPlus), Field(kMeterMinus));
-  Item(kMeterReading).SetText(sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str()));
+  ShowMeter();
   FollowFlashingPot();
   ShowConversion();
   ShowWires();
+}
+
+// The meter's leads go only on pins of the board: until both are, it reads nothing.
+void BenchWindow::ShowMeter() const {
+  const sim::Bench& bench = board_.bench();
+  const auto plus = bench.PinNamed(Field(kMeterPlus));
+  const auto minus = bench.PinNamed(Field(kMeterMinus));
+  std::string text;
+  if (plus && minus) {
+    const double reading = board_.Measure(ChosenUnit(kMeterUnit), *plus, *minus);
+    text = sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str());
+  } else if ((!Field(kMeterPlus).empty() && !plus) || (!Field(kMeterMinus).empty() && !minus)) {
+    text = "No such pin on this board.";
+  }
+  Item(kMeterReading).SetText(text);
 }
 
 void BenchWindow::OnClose() {
@@ -386,6 +405,18 @@ void BenchWindow::ApplySource() {
     board_.bench().Apply(*value, unit, Field(kSourcePlus), Field(kSourceGround));
     Report(sys::Format("The source gives %+g %s.", *value, units.c_str()));
   }
+}
+
+// A switch stands at a whole position: anything else leaves it where it was.
+void BenchWindow::SetSwitch(int& position) const {
+  const std::optional<int> typed = Parsed<int>(Field(kSwitchPosition));
+  if (!typed) {
+    Report("A switch's position is a whole number, such as 0 or 1.");
+    Item(kSwitchPosition).SetText(std::to_string(position));
+    return;
+  }
+  position = *typed;
+  Report("The switch is set.");
 }
 
 // The complaint about the first of the fields that names no pin of the board, if one does not.

@@ -52,6 +52,8 @@ class BenchWindow final : public ui::Dialog {
   void ShowWires();
   void Lengthen(int wire_lines);
   void ApplySource();
+  void ShowMeter() const;
+  void SetSwitch(int& position) const;
   std::optional<std::string> UnknownPin(std::initializer_list<int> fields) const;
   void Report(const std::string& text) const;
 

@@ -37,7 +37,9 @@ NirbelBoard::NirbelBoard(const std::string& name, int voltage_outputs, int curre
   const int outputs = voltage_outputs + current_outputs;
   FitAO(16, outputs);
   connector_.AddPin(801, kGroundPin, "AGND");
+  bench().pins.insert(std::to_string(kGroundPin));
   for (int channel = 0; channel < outputs; ++channel) {
+    bench().pins.insert(std::to_string(OutputPin(channel)));
     codes.push_back(static_cast<std::uint16_t>(random.Uniform(0x1000, 0x7000)));
     connector_.AddPin(400 + channel, OutputPin(channel),
                       sys::Format("%cOUT%d", IsCurrentOutput(channel) ? 'I' : 'V', channel));

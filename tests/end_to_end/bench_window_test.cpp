@@ -325,6 +325,47 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
   Do(steps);
 }
 
+// The meter's leads go only on pins of the board, as the source's do: until both are, it reads
+// nothing, rather than a level that no pin has.
+TEST_F(BenchTest, MetersOnlyBetweenPinsOfTheBoard) {
+  const Get tick = [](const ui::WindowView&) -> Step { return Wait{}; };
+  const auto reads = [&](const std::string& text) {
+    return Check([text](const ui::WindowView& top) {
+      EXPECT_EQ(top.Item(After(top, "- pin", 3)).text, text);
+      ExpectAllTextsFit(top);
+    });
+  };
+  std::vector<Get> steps = Source("-4.9878", "37", "18");
+  steps.insert(steps.end(), {tick, reads(""), TypeIn("+ pin", 1, "pin99"), TypeIn("- pin", 1, "18"),
+                             tick, reads("No such pin on this board."), TypeIn("+ pin", 1, " 37"),
+                             tick, Shows("-4.98"), TypeIn("- pin", 1, "Gnd"), tick,
+                             reads("No such pin on this board.")});
+  Do(steps);
+}
+
+// A switch takes a whole position, and nothing else moves it.
+class Switches : public BenchTest {
+ protected:
+  Switches() : BenchTest("FendrilV", sim::Section::kTemperature) {}
+};
+
+TEST_F(Switches, TakeOnlyAWholePosition) {
+  const auto at = [&](int position) {
+    return Check([&, position](const ui::WindowView&) {
+      EXPECT_EQ(board_->bench().switches.at("S1 at CAL"), position);
+    });
+  };
+  std::vector<Get> steps;
+  for (const char* typed : {"x", "", "1.5", "1x", "0x1"}) {
+    steps.insert(steps.end(),
+                 {TypeIn("Switches", 2, typed), ClickOn("Set"),
+                  Shows("A switch's position is a whole number, such as 0 or 1."), at(0)});
+  }
+  steps.insert(steps.end(),
+               {TypeIn("Switches", 2, " 1 "), ClickOn("Set"), Shows("The switch is set."), at(1)});
+  Do(steps);
+}
+
 // Every wire stays in view however many there are: the list wraps, and the bench grows to hold it.
 class ShortedChannels : public BenchTest {
  protected:
