@@ -199,8 +199,8 @@ TEST(NirbelUndo, EachMessageIsToldOnceAndSaysOnlyWhatIsKnown) {
       device + "\n\nThe offset trim of the voltage outputs could not be put back: they ";
   const std::string output =
       device +
-      "\n\nThe code of output 0 could not be put back: it holds the last level "
-      "that it was driven to.";
+      "\n\nThe code of output 0 could not be put back: it may still hold the last "
+      "level that it was driven to.";
   struct Case {
     const char* what;
     bool both_trims;  // Or the offset only.

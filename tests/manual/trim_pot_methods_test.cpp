@@ -141,8 +141,8 @@ TEST(TrimPotMethods, RestTheOutputsAfterOkAndAfterCancel) {
 // After a failure on a page, or none, an output that cannot be rested is named.
 TEST(TrimPotMethods, SayWhichOutputCouldNotBeRested) {
   const std::string stays = std::string(kReadError) +
-                            "\n\nThe output of DAC2 could not be put back: it holds the last code "
-                            "that a page wrote to it.";
+                            "\n\nThe output of DAC2 could not be put back: it may still hold the "
+                            "last code that a page wrote to it.";
   const struct {
     int call;
     int then;

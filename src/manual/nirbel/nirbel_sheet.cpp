@@ -75,8 +75,8 @@ bool dqNirbelPropertyPage::PutBackOutputs(int channel, int range, std::uint16_t 
   if (failures == 0) return true;
   const bool one = failures == 1;
   Report(NotPutBackText(message, (one ? "The code of output " : "The codes of outputs ") + failed,
-                        one ? "it holds the last level that it was driven to"
-                            : "they hold the last level that they were driven to"));
+                        one ? "it may still hold the last level that it was driven to"
+                            : "they may still hold the last level that they were driven to"));
   return false;
 }
 

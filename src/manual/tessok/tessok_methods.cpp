@@ -17,7 +17,7 @@ void Rest(const dqComponentNode& node, int channel, int range, unsigned code) {
   const dqErrResult& result = node.Board()->AOut(channel, range, code);
   if (result.ErrNo() == 0) return;
   ui::ShowMessage(NotPutBackText(result.ErrMsg(), Format("The output of DAC%d", channel),
-                                 "it holds the last code that a page wrote to it"));
+                                 "it may still hold the last code that a page wrote to it"));
 }
 
 // Where one output is measured and trimmed.
