@@ -308,7 +308,13 @@ TEST(ZunketCDialog, StopsAtTheFirstFailureAndNamesIt) {
        output},
       {kOutput,
        {{"267=1", 1010}, {"299=0", 1008}},
-       "Calibrating D/A channel 0 failed.",
+       "Calibrating D/A channel 0 failed.\nCalibrating A/D +/- 10 Volt range failed as well.",
+       20,
+       {"267=1", "299=0"}},
+      {kOutput,
+       {{"267=1", 1010}, {"299=0", 1010}},
+       std::string(dqErrResult(1010).ErrMsg()) +
+           "\nCalibrating A/D +/- 10 Volt range failed as well.",
        20,
        {"267=1", "299=0"}},
   };

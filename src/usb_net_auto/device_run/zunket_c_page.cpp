@@ -47,7 +47,13 @@ void voZunketCCalPropertyPage::Run(std::span<const Step> steps) {
   for (const Step& step : steps) {
     ShowStatus(step.text);
     const int error = WriteItem(step.item, step.value, step.device);
-    if (error != dq::kNoError && !step.may_fail) return ReportError(step, error);
+    if (error != dq::kNoError && !step.may_fail) {
+      // A failed output ends the run, and the input that measured it may be wrong too.
+      const std::string too = failed_input == nullptr
+                                  ? ""
+                                  : "\n" + std::string(failed_input->text) + " failed as well.";
+      return ReportError(step, error, too);
+    }
     if (error != dq::kNoError && failed_input == nullptr) {
       failed_input = &step;
       input_error = error;
