@@ -94,4 +94,8 @@ void Desktop::ClickLater() {
   }
 }
 
+void Desktop::EscapeLater() {
+  Workspace::Get().clicks.push_back({nullptr, {}, sys::TickCount(), Qt::Key_Escape});
+}
+
 }  // namespace ui

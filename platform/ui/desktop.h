@@ -171,6 +171,8 @@ class Desktop {
   static void PointAt(int id);
   // Presses and lets go of the left button where the pointer is.
   static void ClickLater();
+  // Presses and lets go of Escape. It goes to the window that has the keyboard when it is read.
+  static void EscapeLater();
 };
 
 }  // namespace ui

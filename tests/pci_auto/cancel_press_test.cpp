@@ -31,9 +31,10 @@ struct Seen {
   host::Verdict verdict = host::Verdict::kFail;
 };
 
-// The person clicks Cancel at the given moments, without moving the mouse in between; answers the
-// quit question with Yes and a finished dialog with OK, each after reading it.
-Seen Calibrate(const host::Procedure& procedure, bool shown, const std::vector<int>& clicks) {
+// The person clicks Cancel, or presses Escape, at the given moments, without moving the mouse in
+// between; answers the quit question with Yes and a finished dialog with OK, each after reading it.
+Seen Calibrate(const host::Procedure& procedure, bool shown, const std::vector<int>& clicks,
+               bool escape = false) {
   const auto board = test::ReadyBoard(procedure);
   board->node().ShowCalibrationDialogs(shown);
   const std::vector<std::uint8_t> before = board->Stored();
@@ -46,7 +47,8 @@ Seen Calibrate(const host::Procedure& procedure, bool shown, const std::vector<i
     const sys::Installed<sys::Clock> in_force(clock);
     start = Now();
     for (const int at : clicks) {
-      clock.In(at, [aim = at == clicks.front()] {
+      clock.In(at, [aim = at == clicks.front(), escape] {
+        if (escape) return ui::Desktop::EscapeLater();
         if (aim) ui::Desktop::PointAt(ui::kCancel);
         ui::Desktop::ClickLater();
       });
@@ -88,6 +90,7 @@ Seen Calibrate(const host::Procedure& procedure, bool shown, const std::vector<i
 struct Moment {
   const char* name;
   std::vector<int> clicks;
+  bool escape = false;  // Escape is pressed in place of each click.
 };
 
 // Moments taken from a run without clicks, which the same board repeats to the millisecond.
@@ -101,6 +104,8 @@ std::vector<Moment> WhileRunning(const Seen& plain) {
       {"double click across the second pause's end", {second - 100, second + 100}},
       {"in the last step", {last - 100}},
       {"double click across the last pause's end", {last - 100, last + 100}},
+      {"Escape in the second step", {plain.steps[0] + 100}, true},
+      {"Escape twice across the second pause's end", {second - 100, second + 100}, true},
   };
 }
 
@@ -109,6 +114,8 @@ std::vector<Moment> WhileStoring(const Seen& plain) {
   return {
       {"in the store", {(last + plain.store_end) / 2}},
       {"double click across the store's end", {plain.store_end - 100, plain.store_end + 100}},
+      {"Escape in the store", {(last + plain.store_end) / 2}, true},
+      {"Escape twice across the store's end", {plain.store_end - 100, plain.store_end + 100}, true},
   };
 }
 
@@ -122,14 +129,14 @@ TEST_P(CancelPress, IsAskedAboutOrComesAfterTheStoreAndLeavesTheOutcomeToBeRead)
     ASSERT_EQ(plain.verdict, host::Verdict::kPass);
     ASSERT_GE(plain.steps.size(), 2u);
     for (const Moment& moment : WhileRunning(plain)) {
-      const Seen seen = Calibrate(*GetParam(), shown, moment.clicks);
+      const Seen seen = Calibrate(*GetParam(), shown, moment.clicks, moment.escape);
       EXPECT_EQ(seen.questions, 1) << moment.name;
       EXPECT_EQ(seen.verdict, host::Verdict::kCancelled) << moment.name;
       EXPECT_FALSE(seen.stored) << moment.name;
     }
     ASSERT_GT(plain.store_end - plain.steps.back(), 100) << "The store takes no time.";
     for (const Moment& moment : WhileStoring(plain)) {
-      const Seen seen = Calibrate(*GetParam(), shown, moment.clicks);
+      const Seen seen = Calibrate(*GetParam(), shown, moment.clicks, moment.escape);
       EXPECT_EQ(seen.questions, 0) << moment.name;
       EXPECT_EQ(seen.oks, 1) << moment.name << ": the dialog closed before it was read.";
       EXPECT_EQ(seen.verdict, host::Verdict::kPass) << moment.name;

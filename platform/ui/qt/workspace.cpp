@@ -23,6 +23,10 @@ QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button,
                                       QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+// And for every key event.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
+                                    Qt::KeyboardModifiers mods, const QString& text, bool autorep,
+                                    ushort count);
 QT_END_NAMESPACE
 
 namespace ui {
@@ -39,6 +43,15 @@ void Workspace::RequireDesktop() const {
 void Workspace::ReadInput() {
   ReadDisplay();
   for (std::deque<Click> read = std::exchange(clicks, {}); const Click& click : read) {
+    if (click.key != 0) {
+      // The top window has the keyboard.
+      const NativeFrame* top = Top();
+      QWindow* window = top ? top->panel->windowHandle() : nullptr;
+      for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (window) qt_handleKeyEvent(window, type, click.key, Qt::NoModifier, {}, false, 1);
+      }
+      continue;
+    }
     if (!click.window) continue;  // As on a display: the window it was meant for has gone.
     const QPointF global = click.window->mapToGlobal(click.local);
     const int time = static_cast<int>(click.time);

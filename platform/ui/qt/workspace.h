@@ -45,11 +45,12 @@ struct Workspace {
     Watcher* watcher = nullptr;
   } seat;
 
-  // What the hand has clicked and no loop has read yet, and where the pointer stands.
+  // What the hand has clicked or typed and no loop has read yet, and where the pointer stands.
   struct Click {
     QPointer<QWindow> window;  // Null once that window has gone.
     QPointF local;
     std::uint32_t time;
+    int key = 0;  // Where not 0, a key for the window that has the keyboard, and not a click.
   };
   std::deque<Click> clicks;
   QPointF pointer;
