@@ -89,7 +89,7 @@ std::uint16_t NirbelBoard::Hinw(std::uint32_t port) {
 void NirbelBoard::Out16(std::uint32_t port, std::uint16_t value) {
   writes.push_back(sys::Format("reg %X=0x%X", port - kRegisters, value));
   if (port == kSelect) selected_ = value;
-  if (port == kTrimData && SelectedTrim() != nullptr) SelectedTrim()->value = value;
+  if (port == kTrimData && SelectedTrim() != nullptr && !trims_deaf) SelectedTrim()->value = value;
 }
 
 std::uint16_t NirbelBoard::In16(std::uint32_t port) {

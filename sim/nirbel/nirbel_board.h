@@ -36,6 +36,8 @@ class NirbelBoard : public Board, public dqPCIBoard, private sys::Ports {
   // For tests: each output's code, and every write so far, as "reg 8=0x20" or "out 4 (204)=0x148".
   std::vector<std::uint16_t> codes;
   std::vector<std::string> writes;
+  // For tests: from now on the trims ignore their data, though the bus takes every write.
+  bool trims_deaf = false;
 
  private:
   struct Trim {

@@ -260,6 +260,31 @@ TEST(NirbelUndo, EachMessageIsToldOnceAndSaysOnlyWhatIsKnown) {
   }
 }
 
+// A put-back that the bus takes but the trim does not is no put-back: the trim is read back, after
+// Cancel and after an OK that cannot end the sheet alike.
+TEST(NirbelUndo, ATrimIsPutBackOnlyWhereItReadsBackWhatItHeld) {
+  const ui::Action cancel = ui::action::Click{ui::kCancel};
+  const ui::Action ok = ui::action::Click{ui::kOk};
+  for (const bool by_ok : {false, true}) {
+    SCOPED_TRACE(by_ok ? "OK" : "Cancel");
+    FailingNirbel board;
+    const auto transcript = test::Drive(board, Row("Nirbel").call, [&](sim::Technician& user) {
+      user.Do(SelectTab{1});
+      user.Do(Press{ui::Key::kPageUp, kSlider});
+      board.trims_deaf = true;
+      if (by_ok) board.FailCall(2);  // The closing pulse.
+      user.Do(by_ok ? ok : cancel);
+    });
+    EXPECT_THAT(
+        transcript.Messages(),
+        testing::Contains(testing::StartsWith(
+            "The offset trim of the voltage outputs could not be put back: it reads back ")));
+    EXPECT_THAT(transcript.Messages(),
+                testing::Each(testing::Not(testing::HasSubstr("was put back"))));
+    EXPECT_NE(board.Stored(), FailingNirbel().Stored());
+  }
+}
+
 TEST_F(NirbelQ, CancelWritesNoTrimThatWasNotMoved) {
   Drive([](sim::Technician& user) {
     user.Click(kCurrent);

@@ -37,10 +37,10 @@ void dqNirbelPropertyPage::ReadTrimValue() {
   if (const auto value = ReadRegister(kReadBack)) trim_value_ = *value;
 }
 
-std::optional<std::uint16_t> dqNirbelPropertyPage::ReadRegister(Register offset) {
+std::optional<std::uint16_t> dqNirbelPropertyPage::ReadRegister(Register offset, const Undo& undo) {
   dqBoard& board = *node_->Board();
   const std::uint16_t value = board.Hinw(register_base_ + offset);
-  if (Failed(board.Err())) return std::nullopt;
+  if (Failed(board.Err(), undo)) return std::nullopt;
   return value;
 }
 

@@ -77,7 +77,7 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
   };
 
   // Nothing, or false, after a failure.
-  std::optional<std::uint16_t> ReadRegister(Register offset);
+  std::optional<std::uint16_t> ReadRegister(Register offset, const Undo& undo = {});
   bool WriteRegister(Register offset, std::uint16_t value, const Undo& undo = {});
   // Writes one output, or every output of the range's type, and stops at a failure.
   bool DriveOutputs(int channel, int range, std::uint16_t code);
@@ -93,6 +93,8 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
   // There from the moment that the page is added, and so before it has a window.
   dqNirbelCalPropertySheet& sheet() const;
   void UseSheetFont(std::initializer_list<int> controls) const;
+  // Tells the user of a failure, as a failed access is told.
+  void Report(const std::string& text);
 
   const dqComponentNode* node_;
   NirbelOutputs outputs_;
@@ -102,7 +104,6 @@ class dqNirbelPropertyPage : public ui::PropertyPage {
  private:
   // The outputs that a channel stands for, from first to one past the last.
   std::pair<int, int> Selected(int channel, int range) const;
-  void Report(const std::string& text);
 
   std::uint32_t register_base_;
   std::string unreported_;  // A failure from before the sheet ran.

@@ -1,5 +1,6 @@
 #include "manual/nirbel/slider_pages.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,20 +70,29 @@ bool NirbelSliderPage::OnSetActive() {
 void NirbelSliderPage::OnCancel() { PutBack(); }
 
 // A put-back whose select fails leaves the trim as it was; one whose data fails may have reached
-// it.
+// it. A trim is put back only where it reads back what it held.
 std::vector<std::string> NirbelSliderPage::PutBack() {
   WhileClosing(true);
   std::vector<std::string> put_back;
   for (const auto& [command, held] : std::exchange(moved_, {})) {
     const std::string name = TrimName(command);
+    const std::uint16_t first = first_read_.at(command);
     const auto undo = [&](bool surely) {
       return Undo{"The " + name,
                   surely ? "they keep its new setting" : "they may keep its new setting"};
     };
-    if (WriteRegister(kSelect, command, undo(held)) &&
-        WriteRegister(kTrimData, first_read_.at(command), undo(false))) {
-      put_back.push_back(name);
+    if (!WriteRegister(kSelect, command, undo(held)) ||
+        !WriteRegister(kTrimData, first, undo(false))) {
+      continue;
     }
+    const std::optional<std::uint16_t> now = ReadRegister(kReadBack, undo(false));
+    if (!now) continue;
+    if (*now != first) {
+      Report(sys::Format("The %s could not be put back: it reads back %u, where it held %u.",
+                         name.c_str(), unsigned{*now}, unsigned{first}));
+      continue;
+    }
+    put_back.push_back(name);
   }
   return put_back;
 }
