@@ -119,11 +119,14 @@ TEST(ChannelCalPage, SaysWhereTheInputModeCannotBePutBack) {
 }
 
 // Refuses the last request for an input mode that a sound run makes, which puts the saved mode
-// back. `on_refusal` changes the input as the refusal strikes. Returns the last message shown.
+// back. `on_refusal` changes the input as the refusal strikes; an input that `reports` no mode
+// cannot tell it from the start. Returns the last message shown.
 template <class Device>
 std::string RefusePutBack(const std::function<Device()>& make,
-                          const std::function<void(sim::ModalInput&)>& on_refusal = {}) {
+                          const std::function<void(sim::ModalInput&)>& on_refusal = {},
+                          bool reports = true) {
   Device sound = make();
+  sound.input().reports_mode = reports;
   const int first = sound.calls();
   int last_request = 0;
   sound.input().call_fails = [&, asked = sound.input().call_fails] {
@@ -134,6 +137,7 @@ std::string RefusePutBack(const std::function<Device()>& make,
   RunInput(sound);
 
   Device device = make();
+  device.input().reports_mode = reports;
   device.FailCall(last_request - first);
   device.input().call_fails = [&, asked = device.input().call_fails] {
     const bool fails = asked();
@@ -159,6 +163,9 @@ TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
   const auto stops_reporting = [](sim::ModalInput& input) { input.reports_mode = false; };
   EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117, stops_reporting), unknown);
   EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, stops_reporting), unknown);
+  // One that never reports it has no saved mode to compare, even where the steps end in it.
+  EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117, {}, /*reports=*/false), unknown);
+  EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, {}, /*reports=*/false), unknown);
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {
