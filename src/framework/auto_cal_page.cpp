@@ -59,7 +59,7 @@ void dqAutoCalPropertyPage::OnOK() {
 }
 
 void dqAutoCalPropertyPage::OnCancel() {
-  if (finishing_) {
+  if (hearing_late_presses_) {
     ++late_presses_;
     return;
   }
@@ -77,18 +77,22 @@ void dqAutoCalPropertyPage::OnCancel() {
 
 void dqAutoCalPropertyPage::ShowCancel() { Offer(ui::kCancel, true); }
 
-void dqAutoCalPropertyPage::Finish() {
+void dqAutoCalPropertyPage::HearLatePresses() {
   // A press that came while the run was busy waits in the queue, and would land on the OK that
-  // takes Cancel's place. So Cancel stays until no press has come for as long as the second press
-  // of a double click takes.
-  finishing_ = true;
+  // takes Cancel's place, or be read by a message box. So Cancel hears presses until none has come
+  // for as long as the second press of a double click takes.
+  hearing_late_presses_ = true;
   ui::DispatchInput();
   for (int heard = 0; late_presses_ != heard;) {
     heard = late_presses_;
     WaitMs(kDoubleClickMs);
     ui::DispatchInput();
   }
-  finishing_ = false;
+  hearing_late_presses_ = false;
+}
+
+void dqAutoCalPropertyPage::Finish() {
+  HearLatePresses();
   Offer(ui::kCancel, false);
   Offer(ui::kOk, true);
   finished_ = true;

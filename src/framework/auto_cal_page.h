@@ -36,9 +36,12 @@ class dqAutoCalPropertyPage : public ui::Dialog {
 
   ui::ProgressBar GetProgressCtrl() const { return Progress(kProgressBar); }
   void ShowCancel();
-  // Puts OK in the place of Cancel. A press of Cancel that came while the run was still busy, such
-  // as storing, is heard first, so that it cannot land on OK: it leaves the dialog open with the
-  // outcome, which the run can no longer change.
+  // Hears on Cancel itself the presses that came while the run was still busy, such as storing,
+  // and that wait in the queue, before anything that they could land on takes Cancel's place or
+  // stands above it: OK, or a message box. Such a press leaves the dialog open with the outcome,
+  // which the run can no longer change.
+  void HearLatePresses();
+  // Puts OK in the place of Cancel, once the late presses have been heard.
   void Finish();
   // Whether Cancel was pressed too late for the run to stop.
   bool CancelCameLate() const { return late_presses_ > 0; }
@@ -54,6 +57,6 @@ class dqAutoCalPropertyPage : public ui::Dialog {
   std::string caption_;
   bool finished_ = false;
   bool asking_ = false;
-  bool finishing_ = false;
-  int late_presses_ = 0;  // Of Cancel, while Finish listens for them.
+  bool hearing_late_presses_ = false;
+  int late_presses_ = 0;  // Of Cancel, while they are heard as late.
 };

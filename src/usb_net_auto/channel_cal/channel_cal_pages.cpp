@@ -68,6 +68,8 @@ void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
                             : mode == 0          ? "the inputs stay differential"
                             : mode == 1          ? "the inputs stay single-ended"
                                                  : sys::Format("the inputs stay in mode %u", mode);
+  // A press of Cancel made while the run stored would close the message unread.
+  HearLatePresses();
   ShowMessage(NotPutBackText(DeviceMessage(error), "The input mode", stays));
 }
 

@@ -10,7 +10,7 @@
 // time. A store that does not hold, also one of references from a file before the steps, fails
 // the run and ends what is written. It pauses after each step and waits for OK at the end, whatever
 // the node says about dialogs. However the run ends, the input gets its mode back; a message says
-// where it cannot.
+// where it cannot, once the presses of Cancel made while the run stored have been heard.
 class ChannelCalPage : public EnginePage {
  public:
   ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);
