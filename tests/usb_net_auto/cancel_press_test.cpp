@@ -6,6 +6,14 @@
 
 namespace {
 
+TEST(CancelPress, IsAskedAboutOrComesAfterTheStoreInTheVoxAndVoDialogs) {
+  for (const char* model : {"ZunketB-vox-153", "ZunketB-vo-153"}) {
+    SCOPED_TRACE(model);
+    test::ExpectEachCancelPressAskedOrLeftToBeRead(test::ProcedureOf(model),
+                                                   {.stores_each_step = true});
+  }
+}
+
 // Once the device has stored, it answers no request for an input mode and cannot tell its mode,
 // so that the put-back fails and a warning follows every store.
 TEST(CancelPress, LeavesTheInputModeWarningToBeReadAfterTheStore) {
