@@ -148,8 +148,8 @@ void ExpectEachCancelPressAskedOrLeftToBeRead(const host::Procedure& procedure,
   const int warnings = presses.warns_after_store ? 1 : 0;
   for (const bool shown : presses.shown) {
     SCOPED_TRACE(shown ? "calibration dialogs shown" : "calibration dialogs not shown");
-    Calibrate(procedure, presses, shown,
-              {});  // The delay calibrates itself once, at its first use.
+    // The delay calibrates itself once, at its first use.
+    Calibrate(procedure, presses, shown, {});
     const Seen plain = Calibrate(procedure, presses, shown, {});
     ASSERT_EQ(plain.verdict, host::Verdict::kPass);
     ASSERT_GE(plain.steps.size(), 2u);

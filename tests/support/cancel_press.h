@@ -18,7 +18,8 @@ struct CancelPresses {
   std::function<void(sim::Board&)> prepare = {};
   // A message box that a run which has stored shows before its outcome, which must be read too.
   bool warns_after_store = false;
-  // The store takes no time of the clock, so that no press can come while it lasts.
+  // False where the store takes no time of the clock, so that no press can come while it lasts:
+  // then only the presses in the steps apply.
   bool store_takes_time = true;
   // Each step stores what it found, so that a cancel keeps the steps done; nothing may be stored
   // once the person has answered the quit question.

@@ -12,6 +12,10 @@ TEST(CancelPress, IsAskedAboutOrComesAfterTheStoreInTheVoxAndVoDialogs) {
     test::ExpectEachCancelPressAskedOrLeftToBeRead(test::ProcedureOf(model),
                                                    {.stores_each_step = true});
   }
+  // An output run writes no time: its steps are all that it stores.
+  test::ExpectEachCancelPressAskedOrLeftToBeRead(
+      test::ProcedureOf("WilvetB-vo-209", sim::Section::kOutput),
+      {.store_takes_time = false, .stores_each_step = true});
 }
 
 // Once the device has stored, it answers no request for an input mode and cannot tell its mode,
@@ -27,7 +31,7 @@ TEST(CancelPress, LeavesTheInputModeWarningToBeReadAfterTheStore) {
   };
   test::ExpectEachCancelPressAskedOrLeftToBeRead(
       test::ProcedureOf("LudremA"),
-      {.shown = {false}, .prepare = falls_silent_after_store, .warns_after_store = true});
+      {.prepare = falls_silent_after_store, .warns_after_store = true});
 }
 
 }  // namespace

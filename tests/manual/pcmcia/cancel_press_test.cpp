@@ -5,11 +5,11 @@
 
 namespace {
 
-// The dialog waits for OK whatever the node says about dialogs. The card takes its factors at
-// once, so that a press comes in a range, or after the outcome is shown.
+// The card takes its factors at once, so that a press comes in a range, or after the outcome is
+// shown.
 TEST(CancelPress, IsAskedAboutInEachRangeOfTheFieldCalibration) {
   test::ExpectEachCancelPressAskedOrLeftToBeRead(test::ProcedureOf("PCMFendrilA-2range"),
-                                                 {.shown = {false}, .store_takes_time = false});
+                                                 {.store_takes_time = false});
 }
 
 }  // namespace
