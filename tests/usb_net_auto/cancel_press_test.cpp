@@ -13,6 +13,7 @@ TEST(CancelPress, IsAskedAboutOrComesAfterTheStoreInTheVoxAndVoDialogs) {
                                                    {.stores_each_step = true});
   }
   // An output run writes no time: its steps are all that it stores.
+  SCOPED_TRACE("WilvetB-vo-209 output");
   test::ExpectEachCancelPressAskedOrLeftToBeRead(
       test::ProcedureOf("WilvetB-vo-209", sim::Section::kOutput),
       {.store_takes_time = false, .stores_each_step = true});
