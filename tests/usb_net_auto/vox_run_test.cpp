@@ -130,6 +130,26 @@ TEST(VoxRun, ZunketARangeWithoutANegativeReferenceStoresNothing) {
   ExpectRangeWithoutNegativeReferenceRefused<voUSBBoard>("ZunketA-vo", 0xA0, 3);
 }
 
+// The run reads the stored time, and then the references. Where those cannot be read, nothing is
+// measured from them, nor stored.
+template <class Method, class Board>
+void ExpectUnreadReferencesFailTheRun(Board&& board) {
+  constexpr int kReferenceRead = 2;
+  const auto stored = board.Stored();
+  board.FailCall(kReferenceRead);
+  const MethodRun run = Calibrate<Method>(board, 1);
+  EXPECT_EQ(run.result, 12);
+  EXPECT_EQ(run.Text(kStatus), "Calibration Incomplete...");
+  EXPECT_EQ(run.Text(kStep), "Error in reading from EEPROM memory.");
+  EXPECT_EQ(board.scans(), 0);
+  EXPECT_EQ(board.Stored(), stored);
+}
+
+TEST(VoxRun, ReferencesThatCannotBeReadFailTheRunAndStoreNothing) {
+  ExpectUnreadReferencesFailTheRun<voxUsbCalMethod>(sim::VoxZunketA<voxUSBBoard>(1));
+  ExpectUnreadReferencesFailTheRun<voUsbCalMethod>(sim::VoxZunketB<voUSBBoard>(189, 1));
+}
+
 TEST(VoxRun, WilvetIsAskedForEachRangeAndEachOutput) {
   const auto board = sim::MakeVoxWilvetB(209, 1);
   EXPECT_TRUE(Calibrate(*board, 7).transcript.Said(
