@@ -366,6 +366,20 @@ TEST(HobrinM, SeesItsTagOnlyBeforeTheFirstZeroByte) {
   EXPECT_TRUE(RunInput(device).transcript.Said("Analog input pins: 1 4 7 8 10"));
 }
 
+// Where the tag cannot be read, the device is neither variant: the run fails before it shows either
+// variant's connections, and stores nothing.
+TEST(HobrinM, TagThatCannotBeReadFailsTheRunBeforeAnyPrompt) {
+  sim::OlderUsb device("HobrinM-tagged", 122, kTagged, 1);
+  device.FailCall(15);  // The tag, after the coefficients and the reference.
+  const auto before = device.Stored();
+  const test::InputRun run = RunInput(device);
+  EXPECT_FALSE(run.transcript.Said("Select the channels"));
+  EXPECT_FALSE(run.transcript.Said("Analog input pins"));
+  EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
+  EXPECT_TRUE(run.Logged("Tag: read error 55"));
+  EXPECT_EQ(device.Stored(), before);
+}
+
 TEST(FamilyUpdaters, RestoreErasedReferencesFromTheRegisteredFile) {
   const auto restore = [](sim::DeviceCore&& device, int address, int count) {
     std::ostringstream text;

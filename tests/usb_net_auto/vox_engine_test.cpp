@@ -204,16 +204,31 @@ TEST_F(VoxEngine, StepGivesEachReferenceItsTimeToSettle) {
   EXPECT_NEAR(step_ms(voxZunketBCal(&b, nullptr)), 5 * (5 * (1 + 5 * 8) + 80), 5);
 }
 
+// An erased reference is measured and fails as a reading. References that cannot be read fail
+// every step at once, before a scan.
+template <class Engine, class Board>
+void ExpectEveryRangeFails(Board& board, int erased_at) {
+  const bool erased = erased_at >= 0;
+  if (erased) board.memory.Erase(erased_at, 4);
+  const auto stored = board.Stored();
+  Engine engine(&board, nullptr);
+  if (!erased) board.FailCall(1);  // The read of the references.
+  engine.PrepareAI();
+  const int scans = board.scans();
+  for (int step = 0; step < engine.StepCount(); step += engine.StepCount() / 4) {
+    EXPECT_EQ(engine.CalibrateStep(step), erased ? 1 : 12) << step;
+  }
+  EXPECT_EQ(board.scans() == scans, !erased);
+  EXPECT_EQ(board.Stored(), stored);
+}
+
 TEST_F(VoxEngine, OneErasedOrUnreadableReferenceFailsEveryRange) {
-  for (const bool erased : {true, false}) {
-    ZunketB board(153, 1);
-    if (erased) board.memory.Erase(0x1C, 4);
-    const auto stored = board.Stored();
-    voxZunketBCal engine(&board, nullptr);
-    if (!erased) board.FailCall(1);
-    engine.PrepareAI();
-    for (const int step : {0, 8, 16, 24}) EXPECT_EQ(engine.CalibrateStep(step), 1);
-    EXPECT_EQ(board.Stored(), stored);
+  for (const int erased_at : {0x1C, -1}) {
+    SCOPED_TRACE(erased_at);
+    ZunketB b(153, 1);
+    ExpectEveryRangeFails<voxZunketBCal>(b, erased_at);
+    sim::VoxZunketA<voUSBBoard> a(1);
+    ExpectEveryRangeFails<voZunketACal>(a, erased_at < 0 ? -1 : 0xA0);
   }
 }
 

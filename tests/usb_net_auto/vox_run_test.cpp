@@ -99,9 +99,10 @@ TEST(VoxRun, OnlyAWholeRunWithATimeThatHoldsTellsTheDeviceLibrary) {
 
 // A flipped exponent bit throws a stored reference far out of every range's window. The record
 // of a range holds its reading at the lowest reference, below 0 V: a range left with none must
-// fail, and keep its records as they were.
+// fail, say which range it is, and keep its records as they were.
 template <class Generation>
-void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference, int range) {
+void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference, int range,
+                                                const char* name) {
   SCOPED_TRACE(model);
   constexpr int kExponentBit = 29;
   constexpr int kRecords = 0xB0;
@@ -118,16 +119,38 @@ void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference
   const host::Report report = host::Calibrate(procedure, board);
   EXPECT_FALSE(test::StatedSuccess(procedure, report));
   EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text,
-            "No stored reference below 0 V for this range. Its correction is left as it was.");
+            std::string("No stored reference below 0 V for the ") + name +
+                " range. Its correction is left as it was.");
+  EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
   EXPECT_EQ(board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes), records);
   EXPECT_EQ(StoredTime(board, sim::VoxZunketA<Generation>::kCalTimeAddress), kNoTime);
 }
 
 TEST(VoxRun, ZunketARangeWithoutANegativeReferenceStoresNothing) {
   // -5 V becomes about -9e19 V, and ±10 V is left with +5 V and ground.
-  ExpectRangeWithoutNegativeReferenceRefused<voxUSBBoard>("ZunketA-vox", 0x94, 0);
+  ExpectRangeWithoutNegativeReferenceRefused<voxUSBBoard>("ZunketA-vox", 0x94, 0, "+/- 10 Volts");
   // -0.625 V becomes about -3e-20 V, and ±1 V is left with +0.625 V and ground.
-  ExpectRangeWithoutNegativeReferenceRefused<voUSBBoard>("ZunketA-vo", 0xA0, 3);
+  ExpectRangeWithoutNegativeReferenceRefused<voUSBBoard>("ZunketA-vo", 0xA0, 3, "+/- 1 Volts");
+}
+
+// The run reads the stored time, and then the references. Where those cannot be read, nothing is
+// measured from them, nor stored.
+template <class Method, class Board>
+void ExpectUnreadReferencesFailTheRun(Board&& board) {
+  constexpr int kReferenceRead = 2;
+  const auto stored = board.Stored();
+  board.FailCall(kReferenceRead);
+  const MethodRun run = Calibrate<Method>(board, 1);
+  EXPECT_EQ(run.result, 12);
+  EXPECT_EQ(run.Text(kStatus), "Calibration Incomplete...");
+  EXPECT_EQ(run.Text(kStep), "Error in reading from EEPROM memory.");
+  EXPECT_EQ(board.scans(), 0);
+  EXPECT_EQ(board.Stored(), stored);
+}
+
+TEST(VoxRun, ReferencesThatCannotBeReadFailTheRunAndStoreNothing) {
+  ExpectUnreadReferencesFailTheRun<voxUsbCalMethod>(sim::VoxZunketA<voxUSBBoard>(1));
+  ExpectUnreadReferencesFailTheRun<voUsbCalMethod>(sim::VoxZunketB<voUSBBoard>(189, 1));
 }
 
 TEST(VoxRun, WilvetIsAskedForEachRangeAndEachOutput) {

@@ -196,7 +196,9 @@ std::string RisesText(const FactorSets& sets) {
       causes.empty() ? "A range reads" : RangesText(causes, " range reads", " ranges read");
   text += " high, which no factor can correct.";
   const char* source = causes.size() == 1 ? "it" : "them";
-  if (!followers.empty() && followers.size() == others) {
+  if (followers.size() == 1 && others == 1) {
+    text += sys::Format(" The other range takes its correction from %s.", source);
+  } else if (!followers.empty() && followers.size() == others) {
     text += sys::Format(" The other ranges take their correction from %s.", source);
   } else if (!followers.empty()) {
     text += " " + RangesText(followers, " range takes its", " ranges take their") +

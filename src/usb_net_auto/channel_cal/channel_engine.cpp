@@ -137,9 +137,9 @@ bool ChannelEngine::WriteReferences(int address, std::span<const float> volts) {
   return true;
 }
 
-void ChannelEngine::NoteFailedReferenceRead() {
+void ChannelEngine::NoteFailedRead(const char* what) {
   if (reference_error_ != dq::kNoError) return;
   const int error = board_.Err().ErrNo();
   reference_error_ = error != dq::kNoError ? error : dq::kErrMemoryAccess;
-  lout(kLogFailure) << "Reference Voltages: read error " << reference_error_ << endl;
+  lout(kLogFailure) << what << ": read error " << reference_error_ << endl;
 }

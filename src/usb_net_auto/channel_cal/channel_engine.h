@@ -123,8 +123,9 @@ class ChannelEngine {
   // As consecutive floats, each write tried whatever became of the last. True when all hold;
   // otherwise references_lost_ is set.
   bool WriteReferences(int address, std::span<const float> volts);
-  // Keeps the error of a read of the stored references that failed, for the first step to return.
-  void NoteFailedReferenceRead();
+  // Keeps the error of a read that failed, of the stored references or of what tells the device's
+  // variant, for the first step to return. `what` names it in the trace.
+  void NoteFailedRead(const char* what);
 
   dqBoard& board_;
   DeviceMemory memory_;

@@ -242,7 +242,7 @@ void ReferenceEngine::ReadVRefs() {
   float volts = 0;
   for (unsigned i = 0; i < reference_count(); ++i) {
     if (!TableMemory().Read(kReferenceAddress + i * sizeof volts, volts)) {
-      NoteFailedReferenceRead();
+      NoteFailedRead("Reference Voltages");
     }
     lout(kLogMemory) << volts << endl;
     const float nominal = NominalVRef(i);

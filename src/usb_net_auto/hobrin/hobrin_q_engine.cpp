@@ -35,7 +35,8 @@ dqHobrinQCal::dqHobrinQCal(dqHobrinBoard* board, DQDelay* delay, const Model& mo
     : dqHobrinBoardCal(board, delay, model) {
   if (board->FirmwareVersion(0) > kLastOldFirmware) return;
   std::array<float, 4> data{};
-  if (!memory_.ReadAll(kReferenceDataAddress, std::span(data))) NoteFailedReferenceRead();
+  if (!memory_.ReadAll(kReferenceDataAddress, std::span(data)))
+    NoteFailedRead("Reference Voltages");
   reference_data_invalid_ = std::ranges::any_of(data, [](float v) { return std::isnan(v); });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "usb_net_auto/channel_cal/twelve_bit_inputs.h"
 
@@ -11,17 +13,21 @@ constexpr int kTagAddress = 0x1FD0;
 
 constexpr int TaggedMask(bool differential) { return differential ? 0x04 : 0x45; }
 
-bool HasTag(const DeviceMemory& memory) {
+// Nothing where the tag cannot be read.
+std::optional<bool> HasTag(const DeviceMemory& memory) {
   std::array<std::uint8_t, 16> bytes{};
-  memory.ReadBytes(kTagAddress, bytes);
+  if (!memory.ReadBytes(kTagAddress, bytes)) return std::nullopt;
   const std::string text(bytes.begin(), std::ranges::find(bytes, 0));
   return text.find("xsDT") != std::string::npos;
 }
 
 }  // namespace
 
-dqHobrinMCal::dqHobrinMCal(dqUSBBoard* board, DQDelay* delay)
-    : dqUSBBoardCal(board, delay), tagged_(HasTag(memory_)) {}
+dqHobrinMCal::dqHobrinMCal(dqUSBBoard* board, DQDelay* delay) : dqUSBBoardCal(board, delay) {
+  const std::optional<bool> tagged = HasTag(memory_);
+  if (!tagged) NoteFailedRead("Tag");
+  tagged_ = tagged.value_or(false);
+}
 
 int dqHobrinMCal::CalibrateStep(int step) {
   if (tagged_ && HasStep(step)) SetChannelMask(TaggedMask(steps_[step].differential()));

@@ -5,7 +5,8 @@
 // HobrinM: an older USB device with numbered screw terminals.
 //
 // A variant, marked by a tag in its memory, uses only inputs 0, 2 and 6 and differential channel 2.
-// The user is offered no choice of channels there.
+// The user is offered no choice of channels there. Where the tag cannot be read, the first step
+// fails before it asks for any connection.
 class dqHobrinMCal : public dqUSBBoardCal {
  public:
   dqHobrinMCal(dqUSBBoard* board, DQDelay* delay);
@@ -18,5 +19,5 @@ class dqHobrinMCal : public dqUSBBoardCal {
   int PromptAllToCal() override;
   int PromptGround() override;
 
-  bool tagged_;
+  bool tagged_ = false;
 };

@@ -164,7 +164,7 @@ void dqUSBBoardCal::ReadVRefs() {
   {
     LogMemoryAccess("Read...");
     const MemoryLogBlock block("Reference Voltages");
-    if (!memory_.Read(kReferenceAddress, stored)) NoteFailedReferenceRead();
+    if (!memory_.Read(kReferenceAddress, stored)) NoteFailedRead("Reference Voltages");
     lout(kLogMemory) << stored << endl;
   }
   double volts = stored;

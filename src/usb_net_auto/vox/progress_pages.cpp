@@ -39,12 +39,15 @@ std::unique_ptr<voxUSBBoardCal> InputEngineFor(const dqComponentNode& node, int 
   }
 }
 
-const char* ReasonText(std::int32_t result) {
+// `range` names the range of the step that failed.
+std::string ReasonText(std::int32_t result, const std::string& range) {
   switch (result & 0xFF) {
     case kNoUsableReading:
       return "Input readings failed to converge.";
     case kNoNegativeReference:
-      return "No stored reference below 0 V for this range. Its correction is left as it was.";
+      return sys::Format(
+          "No stored reference below 0 V for the %s range. Its correction is left as it was.",
+          range.c_str());
     case kStoreFailed:  // No reason here, only the low byte of an error number.
       return kNoConvergenceText;
     case kEepromWriteFailed:
@@ -86,6 +89,7 @@ std::int32_t UsbProgressPage::RunStep(voxUSBBoardCal& engine, int step) {
   LogStepBanner();
   const int channel = engine.StepChannel(step);
   const std::string range = engine.RangeText(engine.StepRange(step));
+  step_range_ = range;
   ShowStep(channel >= 0 ? sys::Format("Calibrating channel %d corrections for \n%s %s range....",
                                       channel, range.c_str(), side_.noun)
                         : sys::Format("Calibrating channel corrections for \n%s %s range....",
@@ -103,7 +107,9 @@ void UsbProgressPage::ShowSuccessMessage() {
       "");
 }
 
-void UsbProgressPage::ShowFailureMessage() { ShowTexts(kIncompleteText, ReasonText(ResultCode)); }
+void UsbProgressPage::ShowFailureMessage() {
+  ShowTexts(kIncompleteText, ReasonText(ResultCode, step_range_));
+}
 
 voxUSBADCalPropertyPage::voxUSBADCalPropertyPage(const dqComponentNode* node, int template_id,
                                                  std::string caption)

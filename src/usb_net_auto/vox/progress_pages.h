@@ -39,6 +39,7 @@ class UsbProgressPage : public EnginePage {
   std::int32_t RunStep(voxUSBBoardCal& engine, int step);
 
   Side side_;
+  std::string step_range_;  // Of the step that ran last, as the pages name it.
 };
 
 // The inputs. It shows the time of the last calibration, and renews it after a pass. A time that

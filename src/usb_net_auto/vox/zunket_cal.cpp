@@ -41,10 +41,18 @@ void ZunketCal::BuildStepList() {
   }
 }
 
-std::vector<float> ZunketCal::StoredVRefs() {
+int ZunketCal::CalibrateStep(int step) {
+  if (references_unread_) return kEepromReadFailed;
+  return voxUSBBoardCal::CalibrateStep(step);
+}
+
+std::optional<std::vector<float>> ZunketCal::StoredVRefs() {
   std::vector<float> volts(VRefCount());
-  Memory().ReadAll(VRefAddr, std::span(volts));
-  return volts;
+  references_unread_ = !Memory().ReadAll(VRefAddr, std::span(volts));
+  if (!references_unread_) return volts;
+  lout(kLogFailure) << "Reference Values: read error " << Board->Err().ErrNo() << endl;
+  VRefTable.clear();
+  return std::nullopt;
 }
 
 int ZunketCal::FillVRefTable(const std::vector<VRefEntry>& references, const VRefEntry& ground,
@@ -86,7 +94,9 @@ int voxZunketACal::ReadVRefs() {
 
   lout(kLogEntry) << mark << endl;
   const TabIt scope(device().Scope("ZunketACal::ReadVRefs()"));
-  std::vector<float> stored = StoredVRefs();
+  std::optional<std::vector<float>> read = StoredVRefs();
+  if (!read) return 0;
+  std::vector<float> stored = std::move(*read);
   if (std::ranges::none_of(stored, IsNan)) std::ranges::sort(stored);
 
   std::vector<VRefEntry> references;
@@ -156,8 +166,10 @@ int voxZunketBCal::ReadVRefs() {
 
   lout(kLogEntry) << mark << endl;
   const TabIt scope(device().Scope("ZunketBCal::ReadVRefs()"));
+  const std::optional<std::vector<float>> stored = StoredVRefs();
+  if (!stored) return 0;
   std::vector<VRefEntry> references;
-  for (const float volts : StoredVRefs()) {
+  for (const float volts : *stored) {
     references.push_back({static_cast<std::uint16_t>(references.size()), kCalOutputMode, volts});
   }
   return FillVRefTable(references, {0, kGroundMode, 0}, kReach, kInnerPart * kReach);

@@ -1,27 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "usb_net_auto/vox/board_cal.h"
 
 // What the Zunket engines share: four bipolar ranges with a correction for each channel, and
-// references whose voltages the device keeps in its memory.
+// references whose voltages the device keeps in its memory. A run whose references cannot be read
+// fails at its first step, and measures and stores nothing.
 class ZunketCal : public voxUSBBoardCal {
  public:
   void BuildRangeList() final;
   // Every channel of the first range, then of the next.
   void BuildStepList() final;
+  // Fails every step without measuring where the references could not be read.
+  int CalibrateStep(int step) override;
 
  protected:
   ZunketCal(UsbDevice device, DQDelay* delay);
 
-  // All zeros when they cannot be read.
-  std::vector<float> StoredVRefs();
+  // Nothing when they cannot be read: the table is then left empty, and every step fails.
+  std::optional<std::vector<float>> StoredVRefs();
   // Gives each range the references that lie within `reach` times its limits but well away from
   // zero, and then `ground`. `inner` is that distance as a part of the limits.
   int FillVRefTable(const std::vector<VRefEntry>& references, const VRefEntry& ground, double reach,
                     double inner);
+
+ private:
+  bool references_unread_ = false;
 };
 
 // Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference,

@@ -181,18 +181,48 @@ TEST(FieldCalibration, AConverterStuckAtMidScaleIsNotCalibrated) {
 }
 
 // A record cannot say that a range reads high, so nothing is stored, and the user learns which.
-// Only the +/-5 V range reads high here: every other takes its drift in gain from that range's
-// reference points, and rises with it.
+// Where the +/-5 V range reads high, every other takes its drift in gain from that range's
+// reference points, and rises with it. A +/-10 V range whose factory record holds almost no gain
+// error reads high from its own record, after that drift; the others do not rise with it.
 TEST(FieldCalibration, TheRangesThatReadHighAreNamedAndNothingIsStored) {
-  FendrilCard card(test::EightRanges(), 1);
-  ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
-  const auto stored = card.Stored();
-  EXPECT_EQ(FinalText(card),
-            "Calibration Incomplete...\n\nThe +/-5 Volts range reads high, which no factor can "
-            "correct. The other ranges take their correction from it.\nThe card keeps the factors "
-            "that it had.");
-  EXPECT_EQ(card.memory.writes(), 0);
-  EXPECT_EQ(card.Stored(), stored);
+  const auto five_volts_rise = [](FendrilCard& card) {
+    ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
+  };
+  const auto ten_volts_record_without_gain_error = [](FendrilCard& card) {
+    constexpr std::size_t kRecord = 1 + 6;  // The second, by range code.
+    constexpr std::uint16_t kLargestFactor = 0xFFF;
+    Bytes& records = card.factory_tuples[0].data;
+    ASSERT_EQ(records[kRecord], dq::kBip10Volts);
+    records[kRecord + 4] = kLargestFactor & 0xFF;
+    records[kRecord + 5] = kLargestFactor >> 8;
+    card.Program(300);
+  };
+  const sim::FendrilCardModel two_ranges = {"Card", 0x3C, 12, 2};
+  constexpr char kFiveVolts[] = "The +/-5 Volts range reads high, which no factor can correct.";
+  constexpr char kTenVolts[] = "The +/-10 Volts range reads high, which no factor can correct.";
+  const struct {
+    sim::FendrilCardModel model;
+    std::uint32_t seed;
+    std::function<void(FendrilCard&)> spoil;
+    std::string text;
+  } cases[] = {
+      {test::EightRanges(), 1, five_volts_rise,
+       kFiveVolts + std::string(" The other ranges take their correction from it.")},
+      {two_ranges, 1, five_volts_rise,
+       kFiveVolts + std::string(" The other range takes its correction from it.")},
+      {test::EightRanges(), 3, ten_volts_record_without_gain_error, kTenVolts},
+      {two_ranges, 3, ten_volts_record_without_gain_error, kTenVolts},
+  };
+  for (const auto& [model, seed, spoil, text] : cases) {
+    SCOPED_TRACE(text + " " + std::to_string(model.ranges));
+    FendrilCard card(model, seed);
+    spoil(card);
+    const auto stored = card.Stored();
+    EXPECT_EQ(FinalText(card),
+              "Calibration Incomplete...\n\n" + text + "\nThe card keeps the factors that it had.");
+    EXPECT_EQ(card.memory.writes(), 0);
+    EXPECT_EQ(card.Stored(), stored);
+  }
 }
 
 // Sets as the field calibration and the wizard leave them.
@@ -223,6 +253,9 @@ TEST(FieldCalibration, ARangeIsSaidToReadHighOnlyWhereItsOwnPointsDo) {
       {{&ten_follows, &five_falls, &two_and_a_half_falls, &uni_ten_follows},
        "The +/-10 Volts range reads high, which no factor can correct. The 0-10 Volts range takes "
        "its correction from it."},
+      {{&ten_follows, &five_rises},
+       "The +/-5 Volts range reads high, which no factor can correct. The other range takes its "
+       "correction from it."},
       {{&five_rises, &two_and_a_half_falls},
        "The +/-5 Volts range reads high, which no factor can "
        "correct."},
