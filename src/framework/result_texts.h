@@ -25,6 +25,8 @@ inline constexpr char kSuccessText[] =
     "will now automatically apply the calibration.";
 inline constexpr char kIncompleteText[] = "Calibration Incomplete...";
 inline constexpr char kNoConvergenceText[] = "Cal did not converge!";
+// Of a device whose stored references or calibration memory could not be read.
+inline constexpr char kReadFailedText[] = "Error in reading from EEPROM memory.";
 
 // The text for a result's low byte. Any reason without one of its own did not converge.
 const char* FailureText(std::int32_t result);

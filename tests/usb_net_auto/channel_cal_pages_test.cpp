@@ -119,14 +119,11 @@ TEST(ChannelCalPage, SaysWhereTheInputModeCannotBePutBack) {
 }
 
 // Refuses the last request for an input mode that a sound run makes, which puts the saved mode
-// back. `on_refusal` changes the input as the refusal strikes; an input that `reports` no mode
-// cannot tell it from the start. Returns the last message shown.
+// back. `on_refusal` changes the input as the refusal strikes. Returns the last message shown.
 template <class Device>
 std::string RefusePutBack(const std::function<Device()>& make,
-                          const std::function<void(sim::ModalInput&)>& on_refusal = {},
-                          bool reports = true) {
+                          const std::function<void(sim::ModalInput&)>& on_refusal = {}) {
   Device sound = make();
-  sound.input().reports_mode = reports;
   const int first = sound.calls();
   int last_request = 0;
   sound.input().call_fails = [&, asked = sound.input().call_fails] {
@@ -137,7 +134,6 @@ std::string RefusePutBack(const std::function<Device()>& make,
   RunInput(sound);
 
   Device device = make();
-  device.input().reports_mode = reports;
   device.FailCall(last_request - first);
   device.input().call_fails = [&, asked = device.input().call_fails] {
     const bool fails = asked();
@@ -163,9 +159,49 @@ TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
   const auto stops_reporting = [](sim::ModalInput& input) { input.reports_mode = false; };
   EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117, stops_reporting), unknown);
   EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, stops_reporting), unknown);
-  // One that never reports it has no saved mode to compare, even where the steps end in it.
-  EXPECT_EQ(RefusePutBack<sim::OlderUsb>(test::Usb117, {}, /*reports=*/false), unknown);
-  EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, {}, /*reports=*/false), unknown);
+}
+
+// An input that never reports its mode has none to be given back: the run requests no mode made of
+// the -1 that it read, and says that the mode is not known, even where the steps end in the one it
+// had.
+TEST(ChannelCalPage, SaysThatTheModeIsNotKnownWhereTheInputNeverReportsIt) {
+  const std::string unknown =
+      "The input mode could not be put back, as the device did not report it before the run: it is "
+      "not known which mode the inputs stay in.";
+  const auto run = [](auto device) {
+    device.input().reports_mode = false;
+    const InputRun run = RunInput(device);
+    EXPECT_TRUE(run.passed());
+    EXPECT_LE(device.input().single_ended, 1U) << "A mode was requested that the input never had.";
+    EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
+    const std::vector<std::string> messages = run.transcript.Messages();
+    return messages.empty() ? "" : messages.back();
+  };
+  EXPECT_EQ(run(test::Usb117()), unknown);
+  EXPECT_EQ(run(sim::HobrinQ(1)), unknown);  // Its steps end single-ended, as it was.
+}
+
+// A failed read of the stored references is said to have failed, not taken for a search that did
+// not converge, and nothing is stored.
+TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
+  const auto expect = [](const std::function<sim::Board*()>& make) {
+    int struck = 0;
+    for (int n = 1; n <= 100; ++n) {  // The references are read within the first 100 calls.
+      const std::unique_ptr<sim::Board> device(make());
+      device->FailCall(n);
+      const auto before = device->Stored();
+      const InputRun run = RunInput(*device);
+      if (!run.Logged("Reference Voltages: read error")) continue;
+      ++struck;
+      SCOPED_TRACE(n);
+      EXPECT_FALSE(run.passed());
+      EXPECT_EQ(run.reason(), "Error in reading from EEPROM memory.");
+      EXPECT_EQ(device->Stored(), before);
+    }
+    EXPECT_GE(struck, 1) << "No failed call struck the read of the references.";
+  };
+  expect([] { return new sim::OlderUsb(test::Usb117()); });
+  expect([] { return new sim::HobrinQ(1); });
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {

@@ -50,6 +50,7 @@ void ChannelCalPage::Calibrate() {
   DivideProgress(steps);
   ShowCancel();
   RunSteps(steps, [&](int step) { return RunStep(*engine, step); });
+  read_failed_ = engine->read_failed() && ResultCode != kCalOk;
   Conclude([&] { return Store(*engine, type); });
   RestoreInputMode(*engine);
   Finish();
@@ -57,20 +58,31 @@ void ChannelCalPage::Calibrate() {
 
 // Left differential, every program that reads the inputs single-ended would read pairs. A failed
 // request that finds the input in its saved mode has nothing to put back.
+// An input that did not report its mode as the run began has none to be given back: the -1 that
+// it reported is no mode to request.
 void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
   // What an input reports for a mode that it cannot tell.
   constexpr unsigned kUnknownMode = static_cast<unsigned>(-1);
-  const int error = engine.RestoreInputMode();
-  if (error == dq::kNoError) return;
+  const bool saved = engine.saved_input_mode() != kUnknownMode;
+  const int error = saved ? engine.RestoreInputMode() : dq::kNoError;
+  if (saved && error == dq::kNoError) return;
   const unsigned mode = Node->Board()->AI()->GetSingleEnded();
-  if (mode == engine.saved_input_mode() && mode != kUnknownMode) return;
+  if (saved && mode == engine.saved_input_mode()) return;
   const std::string stays = mode == kUnknownMode ? "it is not known which mode the inputs stay in"
                             : mode == 0          ? "the inputs stay differential"
                             : mode == 1          ? "the inputs stay single-ended"
                                                  : sys::Format("the inputs stay in mode %u", mode);
   // A press of Cancel made while the run stored would close the message unread.
   HearLatePresses();
-  ShowMessage(NotPutBackText(DeviceMessage(error), "The input mode", stays));
+  ShowMessage(saved ? NotPutBackText(DeviceMessage(error), "The input mode", stays)
+                    : sys::Format("The input mode could not be put back, as the device did not "
+                                  "report it before the run: %s.",
+                                  stays.c_str()));
+}
+
+void ChannelCalPage::ShowFailureMessage() {
+  if (!read_failed_) return EnginePage::ShowFailureMessage();
+  ShowTexts(kIncompleteText, kReadFailedText);
 }
 
 int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {

@@ -29,6 +29,10 @@ class ChannelCalPage : public EnginePage {
   int Store(ChannelEngine& engine, int type);
   void ShowCalTime(ChannelEngine& engine);
   void RestoreInputMode(ChannelEngine& engine);
+  // A read that failed is said to have, rather than that the run did not converge.
+  void ShowFailureMessage() override;
+
+  bool read_failed_ = false;
 };
 
 class dqHobrinADCalPropertyPage : public ChannelCalPage {

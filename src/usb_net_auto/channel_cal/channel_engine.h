@@ -53,6 +53,8 @@ class ChannelEngine {
   // error number; the input is then in the mode that GetSingleEnded reports.
   int RestoreInputMode();
   unsigned saved_input_mode() const { return saved_input_mode_; }
+  // Whether a read of the stored references, or of what tells the device's variant, failed.
+  bool read_failed() const { return reference_error_ != dq::kNoError; }
 
   const std::vector<CalStep>& steps() const { return steps_; }
   // Empty for a step that does not exist.

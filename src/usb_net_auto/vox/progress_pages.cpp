@@ -53,7 +53,7 @@ std::string ReasonText(std::int32_t result, const std::string& range) {
     case kEepromWriteFailed:
       return "Error in writing to EEPROM memory.";
     case kEepromReadFailed:
-      return "Error in reading from EEPROM memory.";
+      return kReadFailedText;
     default:
       return FailureText(result);
   }
