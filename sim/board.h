@@ -131,6 +131,10 @@ class Board {
 
   // Returns false, changing nothing, where this board cannot have the fault.
   virtual bool Inject(Fault /*fault*/) { return false; }
+  // Multiplies each stored reference voltage by `ratio`, as a wrong measurement at the factory
+  // would leave it: plausible where the ratio is near 1, but not what the board gives. Returns
+  // false, changing nothing, where the board stores none.
+  virtual bool MisstateReferences(double /*ratio*/) { return false; }
   // The writes that reach the memory behind `Stored()` which the library writes at the wire and
   // reads back. Null where the library has no such memory.
   virtual WriteLog* write_log() { return nullptr; }

@@ -36,8 +36,10 @@ class Converter {
     if (dead_) return last_ = 0;
     const double dithered = level + noise_.Uniform(-dither_, dither_);
     const auto code = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
-    const bool glitches = glitch_ >= 0 && glitch_-- == 0;
-    return last_ = glitches ? static_cast<std::uint16_t>((code ^ flip_) % counts_) : code;
+    if (glitch_ < 0 || glitch_-- > 0) return last_ = code;
+    last_ = static_cast<std::uint16_t>((code ^ flip_) % counts_);
+    glitched_ = last_ != code;
+    return last_;
   }
   // The code of the latest conversion, or -1 before the first.
   int last() const { return last_; }
@@ -50,7 +52,11 @@ class Converter {
   void Glitch(int skip, std::uint16_t flip) {
     glitch_ = skip;
     flip_ = flip;
+    glitched_ = false;
   }
+  // Whether the conversion that `Glitch` disturbs has been given out, and differed from the right
+  // one: flipped bits above the converter's own change nothing.
+  bool Glitched() const { return glitched_; }
 
  private:
   int counts_;
@@ -60,6 +66,7 @@ class Converter {
   int last_ = -1;
   int glitch_ = -1;
   std::uint16_t flip_ = 0;
+  bool glitched_ = false;
 };
 
 }  // namespace sim

@@ -15,19 +15,23 @@ class ReadFault {
     address_ = address;
     flip_ = flip;
     skip_ = skip;
+    happened_ = false;
   }
   // The bits that this read of `address` flips.
   std::uint16_t Flip(unsigned address) {
     if (address_ != address || skip_-- > 0) return 0;
     address_.reset();
+    happened_ = true;
     return flip_;
   }
-  bool Happened() const { return !address_; }
+  // Whether the armed read has misread since.
+  bool Happened() const { return happened_; }
 
  private:
   std::optional<unsigned> address_;
   std::uint16_t flip_ = 0;
   int skip_ = 0;
+  bool happened_ = false;
 };
 
 }  // namespace sim

@@ -124,6 +124,14 @@ void GlumarBoard::PowerCycle() {
   output_data_ = {};
 }
 
+bool GlumarBoard::MisstateReferences(double ratio) {
+  for (unsigned i = 0; i < references_.size(); ++i) {
+    nvram_.SetFloat(kStoredReferences + sizeof(float) * i,
+                    static_cast<float>(references_[i] * ratio));
+  }
+  return true;
+}
+
 bool GlumarBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

@@ -40,6 +40,7 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { nvram_.bytes() = bytes; }
   bool Inject(Fault fault) override;
+  bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &nvram_.log; }
   ReadFault* read_fault() override { return &nvram_.misread; }
   Converter* adc() override { return &converter_; }

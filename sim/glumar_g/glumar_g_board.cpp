@@ -215,6 +215,14 @@ void GlumarGBoard::PowerCycle() {
   scan_.Stop();
 }
 
+bool GlumarGBoard::MisstateReferences(double ratio) {
+  for (unsigned range = 0; range < kRanges; ++range) {
+    const unsigned word = kFirstReferenceWord + 2 * range;
+    eeprom().SetFloat(word, static_cast<float>(eeprom().FloatAt(word) * ratio));
+  }
+  return true;
+}
+
 bool GlumarGBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

@@ -41,6 +41,7 @@ class GlumarGBoard : public Board, public dqPCIBoardPLXMemMapped, private sys::M
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;
+  bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &eeprom().log; }
   Converter* adc() override { return &converter_; }
 

@@ -240,6 +240,14 @@ void PacedBoard::PowerCycle() {
   samples_left_ = 0;
 }
 
+bool PacedBoard::MisstateReferences(double ratio) {
+  for (const Reference& reference : model_.multiplexer.references) {
+    const int word = kFirstReferenceWord + 2 * (reference.number - 1);
+    eeprom().SetFloat(word, static_cast<float>(eeprom().FloatAt(word) * ratio));
+  }
+  return true;
+}
+
 bool PacedBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

@@ -39,6 +39,7 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   std::vector<StoredRecord> StoredRecords(Section section) const override;
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom().SetBytes(bytes); }
   bool Inject(Fault fault) override;
+  bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &eeprom().log; }
   ReadFault* read_fault() override { return &eeprom().misread; }
   Converter* adc() override { return &converter_; }

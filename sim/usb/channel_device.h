@@ -82,6 +82,14 @@ class ChannelDevice : public Device<DeviceClass> {
     return true;
   }
 
+  bool MisstateReferences(double ratio) override {
+    for (std::size_t i = 0; i < references_.size(); ++i) {
+      const int address = reference_address_ + static_cast<int>(sizeof(float) * i);
+      this->memory.PutFloat(address, static_cast<float>(this->memory.Float(address) * ratio));
+    }
+    return !references_.empty();
+  }
+
   ModalInput& input() const { return static_cast<ModalInput&>(*this->AI()); }
   // Gives the device an input of its own kind.
   void FitModalInput(unsigned bits, unsigned channels) {

@@ -74,6 +74,15 @@ bool VoxZunket<Generation>::Inject(Fault fault) {
 }
 
 template <class Generation>
+bool VoxZunket<Generation>::MisstateReferences(double ratio) {
+  for (std::size_t i = 0; i < references_.size(); ++i) {
+    const int address = design_.reference_address + static_cast<int>(sizeof(float) * i);
+    this->memory.PutFloat(address, static_cast<float>(this->memory.Float(address) * ratio));
+  }
+  return true;
+}
+
+template <class Generation>
 double VoxZunket<Generation>::VoltsAt(int channel) const {
   const unsigned mode = this->AI()->GetChanInputMode(channel);
   if (mode == design_.cal_output_mode) return references_.at(cal_output_);

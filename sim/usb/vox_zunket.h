@@ -19,6 +19,7 @@ class VoxZunket : public Device<Generation> {
  public:
   int SetCALOutput(int selector) override;
   bool Inject(Fault fault) override;
+  bool MisstateReferences(double ratio) override;
 
   int cal_output() const { return cal_output_; }
 

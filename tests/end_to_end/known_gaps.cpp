@@ -25,7 +25,8 @@ std::vector<KnownGap> KnownGaps() {
       {"PCMFendrilA.* input",
        {kFailedCall, kUndoFails},
        kStoresAsItGoes,
-       "A card that cannot be read back is reported as not written, but holds the new factors."},
+       "A card that cannot be read back is reported as not written, though it may hold the new "
+       "factors."},
 
       // Hobrin, Ethernet and older USB devices.
       {"(Hobrin[QM].*|ZunketA|USB-.*|LudremA) input",
