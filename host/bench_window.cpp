@@ -1,5 +1,7 @@
 #include "host/bench_window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,8 +93,32 @@ constexpr char kTurnHintText[] =
     "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
 // What a line of the wires' list surely holds, wires being wrapped whole onto the next line.
 constexpr std::size_t kWireLineLength = 50;
-constexpr char kStaysOpen[] =
-    "The bench stays open while the run goes on: cancel the run in its own dialog.";
+// In the order of sim::Unit, as the lists of units name them.
+constexpr const char* kUnitNames[] = {"volts", "mA"};
+
+// Whether a person could cancel the run there: a button that says Cancel and can be pressed.
+bool OffersCancel(const ui::WindowView& window) {
+  return std::ranges::any_of(window.controls, [](const ui::ControlView& control) {
+    return control.kind == ui::Kind::kButton && control.visible && control.enabled &&
+           control.text.starts_with("Cancel");
+  });
+}
+
+// A number keeps the word after it, its unit, so that a wrapped line parts no number from what it
+// counts: "206.8 s" stays on one line.
+std::string NumbersKeptWithTheirUnits(const std::string& text) {
+  constexpr char kNoBreakSpace[] = "\u00A0";
+  std::string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool after_a_number = i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
+    if (text[i] == ' ' && after_a_number) {
+      kept += kNoBreakSpace;
+    } else {
+      kept += text[i];
+    }
+  }
+  return kept;
+}
 
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
@@ -169,7 +195,7 @@ int BenchWindow::ShowResult(const std::string& summary, const std::string& detai
   Item(kJobGroup).SetText("Result");
   for (const int id : {kJob, kPinLabel, kPinList, kRoom, kClear}) Item(id).Show(false);
   Item(kResult).SetFont({.weight = 700});
-  Item(kResult).SetText(summary);
+  Item(kResult).SetText(NumbersKeptWithTheirUnits(summary));
   Item(kResultDetails).SetText(details);
   for (const int id : {kResult, kResultDetails, kClose}) Item(id).Show(true);
   Report("The run has ended.");
@@ -179,8 +205,7 @@ int BenchWindow::ShowResult(const std::string& summary, const std::string& detai
 
 bool BenchWindow::OnInitDialog() {
   for (const int list : {kSourceUnit, kMeterUnit}) {
-    List(list).Add("volts");
-    List(list).Add("mA");
+    for (const char* unit : kUnitNames) List(list).Add(unit);
   }
   const tov_node::Node& node = board_.node();
   for (unsigned i = 0; i < turned_.size(); ++i) {
@@ -268,15 +293,19 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
   ShowWires();
 }
 
-// The meter's leads go only on pins of the board: until both are, it reads nothing.
+// The meter's leads go only on pins of the board: until both are, it reads nothing. It reads what
+// the board puts between them, else the source where that lies across them, and else nothing.
 void BenchWindow::ShowMeter() const {
   const sim::Bench& bench = board_.bench();
   const auto plus = bench.PinNamed(Field(kMeterPlus));
   const auto minus = bench.PinNamed(Field(kMeterMinus));
   std::string text;
   if (plus && minus) {
-    const double reading = board_.Measure(ChosenUnit(kMeterUnit), *plus, *minus);
-    text = sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str());
+    const sim::Unit unit = ChosenUnit(kMeterUnit);
+    std::optional<double> reading = board_.Measure(unit, *plus, *minus);
+    if (!reading) reading = bench.Across(unit, *plus, *minus);
+    text = reading ? sys::Format("%+.6f %s", *reading, Field(kMeterUnit).c_str())
+                   : "Reads nothing between these pins.";
   } else if ((!Field(kMeterPlus).empty() && !plus) || (!Field(kMeterMinus).empty() && !minus)) {
     text = "No such pin on this board.";
   }
@@ -287,7 +316,7 @@ void BenchWindow::OnClose() {
   if (finished_) {
     EndDialog(ui::kCancel);
   } else {
-    Report(kStaysOpen);
+    Report(WhyItStaysOpen(ui::Desktop::TopWindow()));
   }
 }
 
@@ -395,8 +424,12 @@ void BenchWindow::ApplySource() {
   const auto value = SourceValue(Field(kSourceValue), unit);
   if (!value) {
     const double reach = sim::Bench::Reach(unit);
-    Report(
-        sys::Format("The source takes a number from %+g to %+g %s.", -reach, reach, units.c_str()));
+    const auto set = board_.bench().setting();
+    const std::string still = set ? sys::Format("It still gives %+g %s.", set->value,
+                                                kUnitNames[static_cast<int>(set->unit)])
+                                  : "It is still off.";
+    Report(sys::Format("The source takes a number from %+g to %+g %s. %s", -reach, reach,
+                       units.c_str(), still.c_str()));
   } else if (Field(kSourcePlus).empty() || Field(kSourceGround).empty()) {
     Report("The source needs a pin for + and one for Gnd.");
   } else if (const auto unknown = UnknownPin({kSourcePlus, kSourceGround})) {
@@ -430,6 +463,16 @@ std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fi
   return std::nullopt;
 }
 
-void BenchWindow::Report(const std::string& text) const { Item(kStatus).SetText(text); }
+void BenchWindow::Report(const std::string& text) const {
+  Item(kStatus).SetText(NumbersKeptWithTheirUnits(text));
+}
+
+std::string WhyItStaysOpen(const ui::WindowView& run) {
+  if (OffersCancel(run)) {
+    return "The bench stays open while the run goes on: cancel the run in its own dialog.";
+  }
+  return "The bench stays open while the run goes on. Its dialog offers no Cancel now: once "
+         "the run has ended, close the bench.";
+}
 
 }  // namespace host

@@ -16,6 +16,16 @@ namespace {
 using namespace ui::action;
 using testing::HasSubstr;
 
+// A text as a person reads it: where a line must not break, the bench spaces it so.
+std::string Read(std::string text) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
+  for (auto space = text.find(kNoBreakSpace); space != std::string::npos;
+       space = text.find(kNoBreakSpace)) {
+    text.replace(space, kNoBreakSpace.size(), " ");
+  }
+  return text;
+}
+
 class BenchTest : public ui::UiTest {
  protected:
   using Get = std::function<Step(const ui::WindowView&)>;
@@ -93,7 +103,7 @@ class BenchTest : public ui::UiTest {
   }
   static Get Shows(const std::string& text) {
     return Check([text](const ui::WindowView& top) {
-      EXPECT_THAT(top.Text(), HasSubstr(text));
+      EXPECT_THAT(Read(top.Text()), HasSubstr(text));
       ExpectAllTextsFit(top);
     });
   }
@@ -123,13 +133,17 @@ double MeanCode(sim::Board& board) {
   return sum / 64;
 }
 
+// The result's line wraps between words only: no number is parted from its unit.
 TEST_F(BenchTest, ShowsTheResultUntilThePersonClosesIt) {
   const std::string summary =
       "PCMFendrilAw temperature-voltage: CANCELLED, worst error 1234.56 -> 1234.56 degrees, "
       "1234.5 s of board time";
   const auto shown = [&](const ui::WindowView& top) {
     EXPECT_EQ(top.title, "Bench");
-    EXPECT_THAT(top.Text(), HasSubstr(summary));
+    const auto result = std::ranges::find(top.controls, true, &ui::ControlView::bold);
+    ASSERT_NE(result, top.controls.end());
+    EXPECT_EQ(Read(result->text), summary);
+    EXPECT_THAT(result->text, testing::Not(testing::ContainsRegex("[0-9] ")));
     EXPECT_THAT(top.Text(), HasSubstr("The limit is 0.55 degrees."));
     EXPECT_THAT(top.Text(), testing::Not(HasSubstr("Follow the instructions.")));
     EXPECT_TRUE(top.close_enabled);
@@ -278,14 +292,16 @@ TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
 }
 
 // Only a pin that the board has takes a wire or a lead, and the source only a number within its
-// reach. Anything else is refused, saying what the bench takes, and changes nothing.
+// reach. Anything else is refused, saying what the bench takes, and changes nothing; a refused
+// value says what the source still gives.
 TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
   const auto unchanged = Check([&](const ui::WindowView&) {
     EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"), -4.9878);
     EXPECT_EQ(board_->bench().wires().size(), 1u);
   });
   const std::string no_pin = "\" on this board: see \"Pin names to type\" above.";
-  const std::string volts = "The source takes a number from -10.5 to +10.5 volts.";
+  const std::string volts =
+      "The source takes a number from -10.5 to +10.5 volts. It still gives -4.9878 volts.";
   std::vector<std::pair<std::vector<Get>, std::string>> refused = {
       {Wire("pin99", "37"), "No pin \"pin99" + no_pin},
       {Wire("18", "Ch 1 +"), "No pin \"Ch 1 +" + no_pin},
@@ -299,8 +315,12 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
                             "-10.51", "1e400", "++1"}) {
     refused.push_back({Source(value, "37", "18"), volts});
   }
-  std::vector<Get> steps = Source("-4.9878", "37", "18");
-  for (const std::vector<Get>& more : {Wire("18", "37"), {Shows("In place: 18 to 37.\n")}}) {
+  std::vector<Get> steps = Source("1x", "37", "18");
+  for (const std::vector<Get>& more :
+       {{Shows("The source takes a number from -10.5 to +10.5 volts. It is still off.")},
+        Source("-4.9878", "37", "18"),
+        Wire("18", "37"),
+        {Shows("In place: 18 to 37.\n")}}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   for (const auto& [refusal, message] : refused) {
@@ -315,11 +335,16 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
        {Source(" +10.5 ", " 37", "18 "),
         {Shows("The source gives +10.5 volts."), milliamps},
         Source("25.5", "37", "18"),
-        {Shows("The source takes a number from -25 to +25 mA.")},
+        {Shows("The source takes a number from -25 to +25 mA. It still gives +10.5 volts.")},
         Source("-25", "37", "18"),
         {Shows("The source gives -25 mA."), Check([&](const ui::WindowView&) {
            EXPECT_EQ(board_->bench().Source(sim::Unit::kMilliamps, "37", "18"), -25);
-         })}}) {
+         })},
+        Source("-25.1", "37", "18"),
+        {Shows("The source takes a number from -25 to +25 mA. It still gives -25 mA.")},
+        {ClickOn("Unplug all")},
+        Source("abc", "37", "18"),
+        {Shows("The source takes a number from -25 to +25 mA. It is still off.")}}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   Do(steps);
@@ -340,6 +365,58 @@ TEST_F(BenchTest, MetersOnlyBetweenPinsOfTheBoard) {
                              tick, reads("No such pin on this board."), TypeIn("+ pin", 1, " 37"),
                              tick, Shows("-4.98"), TypeIn("- pin", 1, "Gnd"), tick,
                              reads("No such pin on this board.")});
+  Do(steps);
+}
+
+// The meter shows what lies across its leads: what the board puts there, else the source where
+// it lies across them, directly or by wires, signed by which lead is where, and else that it reads
+// nothing. It never makes up a level.
+class Meter : public BenchTest {
+ protected:
+  Meter() : BenchTest("UlvaskEw") {}
+};
+
+TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
+  constexpr char kNothing[] = "Reads nothing between these pins.";
+  const auto board_level = [&](const sim::Pin& plus, const sim::Pin& minus) {
+    const auto volts = board_->Measure(sim::Unit::kVolts, plus, minus);
+    EXPECT_TRUE(volts.has_value()) << plus << " to " << minus;
+    return sys::Format("%+.6f volts", volts.value_or(0));
+  };
+  const std::string reference = board_level("HD1 1", "HD1 2");
+  EXPECT_THAT(reference, testing::StartsWith("+1.6"));  // The A/D reference's test point.
+  const auto reads = [](const char* plus, const char* minus, int unit, const std::string& text) {
+    return std::vector<Get>{
+        TypeIn("+ pin", 1, plus), TypeIn("- pin", 1, minus),
+        [unit](const ui::WindowView& top) -> Step {
+          return Choose{After(top, "- pin", 2), unit};
+        },
+        [](const ui::WindowView&) -> Step { return Wait{}; }, Check([=](const ui::WindowView& top) {
+          EXPECT_EQ(top.Item(After(top, "- pin", 3)).text, text) << plus << " to " << minus;
+          ExpectAllTextsFit(top);
+        })};
+  };
+  constexpr int kVolts = 0;
+  constexpr int kMilliamps = 1;
+  std::vector<Get> steps = Source("-4.9878", "1", "20");
+  for (const std::vector<Get>& more : {
+           reads("1", "20", kVolts, "-4.987800 volts"),
+           reads("20", "1", kVolts, "+4.987800 volts"),
+           reads("1", "20", kMilliamps, kNothing),  // The source gives volts.
+           reads("Ch 0 +", "20", kVolts, kNothing),
+           reads("1", "HD1 2", kVolts, kNothing),
+           reads("HD1 1", "HD1 2", kVolts, reference),
+           reads("HD1 2", "HD1 1", kVolts, board_level("HD1 2", "HD1 1")),
+           reads("HD1 1", "pin99", kVolts, "No such pin on this board."),
+           // A wire takes the source on to another pin; one across the source shorts it.
+           Wire("1", "Ch 0 +"),
+           reads("ch 0 +", "20", kVolts, "-4.987800 volts"),
+           reads("20", "Ch 0 +", kVolts, "+4.987800 volts"),
+           Wire("Ch 0 +", "20"),
+           reads("1", "20", kVolts, kNothing),
+       }) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
   Do(steps);
 }
 
@@ -432,13 +509,52 @@ TEST_F(LabelledInputs, TakeTheirPagesLabelsForThePins) {
       ClickOn("Connect"), Shows("No pin \"CH8 IN\" on this board")});
 }
 
-// Until the run has ended, the close box and Escape leave the bench open, and it says why.
+// Until the run has ended, the close box and Escape leave the bench open, and it says why: here no
+// window of a run offers a Cancel.
 TEST_F(BenchTest, SaysWhyItStaysOpenWhileTheRunGoesOn) {
-  const Get stays =
-      Shows("The bench stays open while the run goes on: cancel the run in its own dialog.\n");
+  const Get stays = Shows(
+      "The bench stays open while the run goes on. Its dialog offers no Cancel now: once the "
+      "run has ended, close the bench.\n");
   Do({[](const ui::WindowView&) -> Step { return Close{}; }, stays, ClickOn("Unplug all"),
       Shows("The source and all wires are off."),
       [](const ui::WindowView&) -> Step { return ui::action::Press{ui::Key::kEscape}; }, stays});
+}
+
+// Beside a run, the bench tells a person to cancel it in its dialog only where that offers a Cancel
+// to press: not while a device calibrates itself, nor before an automatic run's Cancel shows.
+TEST(BenchBesideARun, SendsAPersonToCancelOnlyWhereTheDialogOffersIt) {
+  const std::string cancel = "cancel the run in its own dialog.";
+  const std::string wait =
+      "Its dialog offers no Cancel now: once the run has ended, close the bench.";
+  const struct {
+    const char* model;
+    sim::Section section;
+    const char* while_it_says;
+    const std::string& bench_says;
+  } cases[] = {
+      {"UlvaskA", sim::Section::kInput, "1. Apply -4.9878 volts to pin 37.", cancel},
+      {"GlumarB", sim::Section::kInput, "Calibrating 10 Volt Range....", cancel},
+      {"WilvetA-253", sim::Section::kInput, "Loading .....", wait},
+      {"WilvetA-253", sim::Section::kInput, "Calibrating channel corrections", cancel},
+      {"WilvetRX", sim::Section::kTemperatureVoltage, "Voltage channels calibration in progress",
+       cancel},
+      {"HobrinU", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"Rulvat", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"Yostel", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"ZunketC-272", sim::Section::kInput, "Calibrating +/- 5 Volt range", wait},
+      {"halden-PCI", sim::Section::kInput, "Calibration in progress...", wait},
+  };
+  for (const auto& [model, section, while_it_says, bench_says] : cases) {
+    const host::Procedure& procedure = test::ProcedureOf(model, section);
+    const host::Report report = host::Calibrate(procedure, *procedure.make_board(1));
+    const auto& entries = report.transcript.entries;
+    const auto shown = std::ranges::find_if(entries, [&](const host::Transcript::Entry& entry) {
+      return entry.window.Text().find(while_it_says) != std::string::npos;
+    });
+    ASSERT_NE(shown, entries.end()) << model << " never says " << while_it_says;
+    EXPECT_THAT(host::WhyItStaysOpen(shown->window), HasSubstr(bench_says))
+        << model << ": " << while_it_says;
+  }
 }
 
 }  // namespace
