@@ -13,7 +13,8 @@
 
 namespace {
 
-// A fault, and whether it struck in the run: null where giving it is all that there is to it.
+// A fault, and whether it struck in the run. Where that is null, the fault is a condition set
+// before the run, and struck where the same board without it ends right.
 struct Strike {
   std::function<void(sim::Board&)> give;
   std::function<bool(sim::Board&)> struck = {};
@@ -128,12 +129,13 @@ class UnseenFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(UnseenFault, StatesSuccessOnlyWhereTheLibraryCannotSeeIt) {
   const Fault& fault = GetParam();
-  host::Procedure procedure = [&] {
+  const host::Procedure& own = [&]() -> const host::Procedure& {
     for (const host::Procedure* each : test::AllProcedures()) {
       if (each->Name() == fault.procedure) return *each;
     }
     throw std::invalid_argument(fault.procedure);
   }();
+  host::Procedure procedure = own;
   if (fault.technician) procedure.technician = fault.technician;
   if (fault.after_a_run) host::Calibrate(procedure, *test::ReadyBoard(procedure, /*seed=*/2));
   const auto board = test::ReadyBoard(procedure, /*seed=*/2);
@@ -145,6 +147,10 @@ TEST_P(UnseenFault, StatesSuccessOnlyWhereTheLibraryCannotSeeIt) {
   }();
   if (fault.strike.struck) {
     EXPECT_TRUE(fault.strike.struck(*board)) << fault.what << ": it never struck";
+  } else {
+    const host::Report sound = host::Calibrate(own, *test::ReadyBoard(own, /*seed=*/2));
+    EXPECT_TRUE(test::StatedSuccess(procedure, sound) && sound.error_after <= sound.limit)
+        << fault.what << ": the board does not end right without the fault either";
   }
   const bool wrong_success =
       test::StatedSuccess(procedure, report) && report.error_after > report.limit;
