@@ -268,15 +268,19 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
   ShowWires();
 }
 
-// The meter's leads go only on pins of the board: until both are, it reads nothing.
+// The meter's leads go only on pins of the board: until both are, it reads nothing. It reads what
+// the board puts between them, else the source where that lies across them, and else nothing.
 void BenchWindow::ShowMeter() const {
   const sim::Bench& bench = board_.bench();
   const auto plus = bench.PinNamed(Field(kMeterPlus));
   const auto minus = bench.PinNamed(Field(kMeterMinus));
   std::string text;
   if (plus && minus) {
-    const double reading = board_.Measure(ChosenUnit(kMeterUnit), *plus, *minus);
-    text = sys::Format("%+.6f %s", reading, Field(kMeterUnit).c_str());
+    const sim::Unit unit = ChosenUnit(kMeterUnit);
+    std::optional<double> reading = board_.Measure(unit, *plus, *minus);
+    if (!reading) reading = bench.Across(unit, *plus, *minus);
+    text = reading ? sys::Format("%+.6f %s", *reading, Field(kMeterUnit).c_str())
+                   : "Reads nothing between these pins.";
   } else if ((!Field(kMeterPlus).empty() && !plus) || (!Field(kMeterMinus).empty() && !minus)) {
     text = "No such pin on this board.";
   }

@@ -41,6 +41,10 @@ class Bench {
   bool Apply(double value, Unit unit, const Pin& plus, const Pin& ground);
   // What the source gives between two pins. Nothing unless its leads are on exactly those.
   std::optional<double> Source(Unit unit, const Pin& plus, const Pin& ground) const;
+  // What a meter shows of the source with its leads on two pins, directly or through wires: the
+  // source's level, negative with the leads the other way round. Nothing unless the source lies
+  // across them, nor while a wire shorts it.
+  std::optional<double> Across(Unit unit, const Pin& plus, const Pin& minus) const;
   // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
   // calibration would.
   void MiscalibrateSource(double ratio) { ratio_ = ratio; }

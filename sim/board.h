@@ -98,8 +98,11 @@ class Board {
   // Turns the node's pot with this index, clockwise for a positive number of steps. Returns the
   // steps taken, which are fewer at an end stop.
   virtual int TurnPot(unsigned /*index*/, int /*steps*/) { return 0; }
-  // What a meter between two pins shows.
-  virtual double Measure(Unit /*unit*/, const Pin& /*plus*/, const Pin& /*minus*/) { return 0; }
+  // What a meter between two pins shows of the board's own levels. Nothing where the board puts no
+  // level between them that it knows.
+  virtual std::optional<double> Measure(Unit /*unit*/, const Pin& /*plus*/, const Pin& /*minus*/) {
+    return std::nullopt;
+  }
   // The code of the latest conversion of the converter that the pots are trimmed by, as a probe on
   // its outputs shows it, and how many codes it has. Nothing where there is none, or before it has
   // converted.

@@ -113,8 +113,8 @@ double NirbelBoard::OutputError(int channel, double code) const {
          kCountsPerTrimStep;
 }
 
-double NirbelBoard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
-  if (minus != std::to_string(kGroundPin)) return 0;
+std::optional<double> NirbelBoard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
+  if (minus != std::to_string(kGroundPin)) return std::nullopt;
   for (int channel = 0; channel < std::ssize(codes); ++channel) {
     const bool current = IsCurrentOutput(channel);
     if (plus != std::to_string(OutputPin(channel)) || current != (unit == Unit::kMilliamps)) {
@@ -123,7 +123,7 @@ double NirbelBoard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
     const double level = codes[channel] + OutputError(channel, codes[channel]);
     return (level - (current ? 0 : kMidScale)) * kSpan / kCounts;
   }
-  return 0;
+  return std::nullopt;
 }
 
 double NirbelBoard::WorstError(Section /*section*/) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class NirbelBoard : public Board, public dqPCIBoard, private sys::Ports {
 
   tov_node::Node& node() override { return node_; }
   void WhilePluggedIn(const std::function<void()>& work) override;
-  double Measure(Unit unit, const Pin& plus, const Pin& minus) override;
+  std::optional<double> Measure(Unit unit, const Pin& plus, const Pin& minus) override;
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   // Each trim's value, low byte first, in the order of `trims_`.

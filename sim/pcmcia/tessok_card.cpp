@@ -59,7 +59,7 @@ double TessokCard::Error(int channel, int range, double volts, int offset_trim,
                            (gain_trim - right_trims_[factor + 1]) * volts / SpanOf(range).high);
 }
 
-double TessokCard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
+std::optional<double> TessokCard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
   for (int channel = 0; channel < kChannels; ++channel) {
     const auto& [range, code] = outputs_[channel];
     if (unit != Unit::kVolts || !range || plus != node_.dac_plus_pins[channel] ||
@@ -72,7 +72,7 @@ double TessokCard::Measure(Unit unit, const Pin& plus, const Pin& minus) {
     return volts +
            count * Error(channel, *range, volts, trims_[2 * channel + 1], trims_[2 * channel]);
   }
-  return 0;
+  return std::nullopt;
 }
 
 double TessokCard::WorstError(Section /*section*/) const {

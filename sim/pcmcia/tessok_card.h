@@ -19,7 +19,7 @@ class TessokCard : public Board, public dqPCMCIABoard {
   explicit TessokCard(std::uint32_t seed);
 
   tov_node::Node& node() override { return node_; }
-  double Measure(Unit unit, const Pin& plus, const Pin& minus) override;
+  std::optional<double> Measure(Unit unit, const Pin& plus, const Pin& minus) override;
   double WorstError(Section section) const override;
   double Limit(Section section) const override;
   void PowerCycle() override;

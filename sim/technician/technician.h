@@ -47,8 +47,10 @@ class Technician final : public ui::User {
 
   Bench& bench() { return board_.bench(); }
   int TurnPot(unsigned index, int steps) { return board_.TurnPot(index, steps); }
+  // Where the board puts no level between the pins, this is 0, against which the technician nulls
+  // in vain: a page that names the wrong pins leaves a wrong board.
   double Measure(Unit unit, const Pin& plus, const Pin& minus) {
-    return board_.Measure(unit, plus, minus);
+    return board_.Measure(unit, plus, minus).value_or(0);
   }
   std::optional<unsigned> FlashingPot() const { return FlashingPotOf(window_, board_.node()); }
 

@@ -120,10 +120,11 @@ std::optional<double> Circuit::Probe(Unit unit, const Pin& plus, const Pin& minu
   return std::nullopt;
 }
 
-double Circuit::Measure(Unit unit, const Pin& plus, const Pin& minus) const {
-  if (const auto reading = Probe(unit, plus, minus)) return *reading;
+std::optional<double> Circuit::Measure(Unit unit, const Pin& plus, const Pin& minus) const {
+  if (const auto reading = Probe(unit, plus, minus)) return reading;
   const auto reversed = Probe(unit, minus, plus);
-  return reversed ? -*reversed : 0;
+  if (!reversed) return std::nullopt;
+  return -*reversed;
 }
 
 double Circuit::WorstError(Section section) const {

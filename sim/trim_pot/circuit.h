@@ -23,7 +23,8 @@ class Circuit {
   // What the converter sees of a channel, in counts. Nothing while the input floats.
   std::optional<double> InputLevel(int channel, int range) const;
   void SetOutput(int channel, int range, unsigned code) { settings_[channel] = {range, code}; }
-  double Measure(Unit unit, const Pin& plus, const Pin& minus) const;
+  // Nothing where no signal of the board lies between the leads.
+  std::optional<double> Measure(Unit unit, const Pin& plus, const Pin& minus) const;
 
   // In counts, over the judged signals.
   double WorstError(Section section) const;

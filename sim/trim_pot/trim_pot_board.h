@@ -29,7 +29,7 @@ class TrimPotBoard : public Board, public dqBoard {
   int TurnPot(unsigned index, int steps) override {
     return circuit_.Turn(node_.pot_numbers().at(index), steps);
   }
-  double Measure(Unit unit, const Pin& plus, const Pin& minus) override {
+  std::optional<double> Measure(Unit unit, const Pin& plus, const Pin& minus) override {
     return circuit_.Measure(unit, plus, minus);
   }
   std::optional<Conversion> LastConversion() const override {

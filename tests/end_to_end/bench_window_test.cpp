@@ -343,6 +343,58 @@ TEST_F(BenchTest, MetersOnlyBetweenPinsOfTheBoard) {
   Do(steps);
 }
 
+// The meter shows what lies across its leads: what the board puts there, else the source where
+// it lies across them, directly or by wires, signed by which lead is where, and else that it reads
+// nothing. It never makes up a level.
+class Meter : public BenchTest {
+ protected:
+  Meter() : BenchTest("UlvaskEw") {}
+};
+
+TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
+  constexpr char kNothing[] = "Reads nothing between these pins.";
+  const auto board_level = [&](const sim::Pin& plus, const sim::Pin& minus) {
+    const auto volts = board_->Measure(sim::Unit::kVolts, plus, minus);
+    EXPECT_TRUE(volts.has_value()) << plus << " to " << minus;
+    return sys::Format("%+.6f volts", volts.value_or(0));
+  };
+  const std::string reference = board_level("HD1 1", "HD1 2");
+  EXPECT_THAT(reference, testing::StartsWith("+1.6"));  // The A/D reference's test point.
+  const auto reads = [](const char* plus, const char* minus, int unit, const std::string& text) {
+    return std::vector<Get>{
+        TypeIn("+ pin", 1, plus), TypeIn("- pin", 1, minus),
+        [unit](const ui::WindowView& top) -> Step {
+          return Choose{After(top, "- pin", 2), unit};
+        },
+        [](const ui::WindowView&) -> Step { return Wait{}; }, Check([=](const ui::WindowView& top) {
+          EXPECT_EQ(top.Item(After(top, "- pin", 3)).text, text) << plus << " to " << minus;
+          ExpectAllTextsFit(top);
+        })};
+  };
+  constexpr int kVolts = 0;
+  constexpr int kMilliamps = 1;
+  std::vector<Get> steps = Source("-4.9878", "1", "20");
+  for (const std::vector<Get>& more : {
+           reads("1", "20", kVolts, "-4.987800 volts"),
+           reads("20", "1", kVolts, "+4.987800 volts"),
+           reads("1", "20", kMilliamps, kNothing),  // The source gives volts.
+           reads("Ch 0 +", "20", kVolts, kNothing),
+           reads("1", "HD1 2", kVolts, kNothing),
+           reads("HD1 1", "HD1 2", kVolts, reference),
+           reads("HD1 2", "HD1 1", kVolts, board_level("HD1 2", "HD1 1")),
+           reads("HD1 1", "pin99", kVolts, "No such pin on this board."),
+           // A wire takes the source on to another pin; one across the source shorts it.
+           Wire("1", "Ch 0 +"),
+           reads("ch 0 +", "20", kVolts, "-4.987800 volts"),
+           reads("20", "Ch 0 +", kVolts, "+4.987800 volts"),
+           Wire("Ch 0 +", "20"),
+           reads("1", "20", kVolts, kNothing),
+       }) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  Do(steps);
+}
+
 // A switch takes a whole position, and nothing else moves it.
 class Switches : public BenchTest {
  protected:
