@@ -93,6 +93,8 @@ constexpr char kTurnHintText[] =
 constexpr std::size_t kWireLineLength = 50;
 constexpr char kStaysOpen[] =
     "The bench stays open while the run goes on: cancel the run in its own dialog.";
+// In the order of sim::Unit, as the lists of units name them.
+constexpr const char* kUnitNames[] = {"volts", "mA"};
 
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
@@ -179,8 +181,7 @@ int BenchWindow::ShowResult(const std::string& summary, const std::string& detai
 
 bool BenchWindow::OnInitDialog() {
   for (const int list : {kSourceUnit, kMeterUnit}) {
-    List(list).Add("volts");
-    List(list).Add("mA");
+    for (const char* unit : kUnitNames) List(list).Add(unit);
   }
   const tov_node::Node& node = board_.node();
   for (unsigned i = 0; i < turned_.size(); ++i) {
@@ -399,8 +400,12 @@ void BenchWindow::ApplySource() {
   const auto value = SourceValue(Field(kSourceValue), unit);
   if (!value) {
     const double reach = sim::Bench::Reach(unit);
-    Report(
-        sys::Format("The source takes a number from %+g to %+g %s.", -reach, reach, units.c_str()));
+    const auto set = board_.bench().setting();
+    const std::string still = set ? sys::Format("It still gives %+g %s.", set->value,
+                                                kUnitNames[static_cast<int>(set->unit)])
+                                  : "It is still off.";
+    Report(sys::Format("The source takes a number from %+g to %+g %s. %s", -reach, reach,
+                       units.c_str(), still.c_str()));
   } else if (Field(kSourcePlus).empty() || Field(kSourceGround).empty()) {
     Report("The source needs a pin for + and one for Gnd.");
   } else if (const auto unknown = UnknownPin({kSourcePlus, kSourceGround})) {

@@ -60,6 +60,11 @@ std::optional<double> Bench::Across(Unit unit, const Pin& plus, const Pin& minus
   return std::nullopt;
 }
 
+std::optional<Bench::Setting> Bench::setting() const {
+  if (plus_.empty()) return std::nullopt;
+  return Setting{value_, unit_};
+}
+
 bool Bench::Connect(const Pin& one, const Pin& other) {
   const auto from = PinNamed(one);
   const auto to = PinNamed(other);

@@ -45,6 +45,12 @@ class Bench {
   // source's level, negative with the leads the other way round. Nothing unless the source lies
   // across them, nor while a wire shorts it.
   std::optional<double> Across(Unit unit, const Pin& plus, const Pin& minus) const;
+  // What the source was last set to, as its own display shows it. Nothing while it is off.
+  struct Setting {
+    double value;
+    Unit unit;
+  };
+  std::optional<Setting> setting() const;
   // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
   // calibration would.
   void MiscalibrateSource(double ratio) { ratio_ = ratio; }

@@ -278,14 +278,16 @@ TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
 }
 
 // Only a pin that the board has takes a wire or a lead, and the source only a number within its
-// reach. Anything else is refused, saying what the bench takes, and changes nothing.
+// reach. Anything else is refused, saying what the bench takes, and changes nothing; a refused
+// value says what the source still gives.
 TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
   const auto unchanged = Check([&](const ui::WindowView&) {
     EXPECT_EQ(board_->bench().Source(sim::Unit::kVolts, "37", "18"), -4.9878);
     EXPECT_EQ(board_->bench().wires().size(), 1u);
   });
   const std::string no_pin = "\" on this board: see \"Pin names to type\" above.";
-  const std::string volts = "The source takes a number from -10.5 to +10.5 volts.";
+  const std::string volts =
+      "The source takes a number from -10.5 to +10.5 volts. It still gives -4.9878 volts.";
   std::vector<std::pair<std::vector<Get>, std::string>> refused = {
       {Wire("pin99", "37"), "No pin \"pin99" + no_pin},
       {Wire("18", "Ch 1 +"), "No pin \"Ch 1 +" + no_pin},
@@ -299,8 +301,12 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
                             "-10.51", "1e400", "++1"}) {
     refused.push_back({Source(value, "37", "18"), volts});
   }
-  std::vector<Get> steps = Source("-4.9878", "37", "18");
-  for (const std::vector<Get>& more : {Wire("18", "37"), {Shows("In place: 18 to 37.\n")}}) {
+  std::vector<Get> steps = Source("1x", "37", "18");
+  for (const std::vector<Get>& more :
+       {{Shows("The source takes a number from -10.5 to +10.5 volts. It is still off.")},
+        Source("-4.9878", "37", "18"),
+        Wire("18", "37"),
+        {Shows("In place: 18 to 37.\n")}}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   for (const auto& [refusal, message] : refused) {
@@ -315,11 +321,16 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
        {Source(" +10.5 ", " 37", "18 "),
         {Shows("The source gives +10.5 volts."), milliamps},
         Source("25.5", "37", "18"),
-        {Shows("The source takes a number from -25 to +25 mA.")},
+        {Shows("The source takes a number from -25 to +25 mA. It still gives +10.5 volts.")},
         Source("-25", "37", "18"),
         {Shows("The source gives -25 mA."), Check([&](const ui::WindowView&) {
            EXPECT_EQ(board_->bench().Source(sim::Unit::kMilliamps, "37", "18"), -25);
-         })}}) {
+         })},
+        Source("-25.1", "37", "18"),
+        {Shows("The source takes a number from -25 to +25 mA. It still gives -25 mA.")},
+        {ClickOn("Unplug all")},
+        Source("abc", "37", "18"),
+        {Shows("The source takes a number from -25 to +25 mA. It is still off.")}}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   Do(steps);
