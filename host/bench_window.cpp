@@ -1,5 +1,6 @@
 #include "host/bench_window.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,10 +92,16 @@ constexpr char kTurnHintText[] =
     "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
 // What a line of the wires' list surely holds, wires being wrapped whole onto the next line.
 constexpr std::size_t kWireLineLength = 50;
-constexpr char kStaysOpen[] =
-    "The bench stays open while the run goes on: cancel the run in its own dialog.";
 // In the order of sim::Unit, as the lists of units name them.
 constexpr const char* kUnitNames[] = {"volts", "mA"};
+
+// Whether a person could cancel the run there: a button that says Cancel and can be pressed.
+bool OffersCancel(const ui::WindowView& window) {
+  return std::ranges::any_of(window.controls, [](const ui::ControlView& control) {
+    return control.kind == ui::Kind::kButton && control.visible && control.enabled &&
+           control.text.starts_with("Cancel");
+  });
+}
 
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
@@ -292,7 +299,7 @@ void BenchWindow::OnClose() {
   if (finished_) {
     EndDialog(ui::kCancel);
   } else {
-    Report(kStaysOpen);
+    Report(WhyItStaysOpen(ui::Desktop::TopWindow()));
   }
 }
 
@@ -440,5 +447,13 @@ std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fi
 }
 
 void BenchWindow::Report(const std::string& text) const { Item(kStatus).SetText(text); }
+
+std::string WhyItStaysOpen(const ui::WindowView& run) {
+  if (OffersCancel(run)) {
+    return "The bench stays open while the run goes on: cancel the run in its own dialog.";
+  }
+  return "The bench stays open while the run goes on. Its dialog offers no Cancel now: once "
+         "the run has ended, close the bench.";
+}
 
 }  // namespace host

@@ -66,4 +66,8 @@ class BenchWindow final : public ui::Dialog {
   int window_height_ = 0;
 };
 
+// What the bench says where a person would close it while the run goes on, given the run's top
+// window: to cancel the run there where that offers a Cancel, and else to let the run end.
+std::string WhyItStaysOpen(const ui::WindowView& run);
+
 }  // namespace host

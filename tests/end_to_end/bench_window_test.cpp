@@ -495,13 +495,52 @@ TEST_F(LabelledInputs, TakeTheirPagesLabelsForThePins) {
       ClickOn("Connect"), Shows("No pin \"CH8 IN\" on this board")});
 }
 
-// Until the run has ended, the close box and Escape leave the bench open, and it says why.
+// Until the run has ended, the close box and Escape leave the bench open, and it says why: here no
+// window of a run offers a Cancel.
 TEST_F(BenchTest, SaysWhyItStaysOpenWhileTheRunGoesOn) {
-  const Get stays =
-      Shows("The bench stays open while the run goes on: cancel the run in its own dialog.\n");
+  const Get stays = Shows(
+      "The bench stays open while the run goes on. Its dialog offers no Cancel now: once the "
+      "run has ended, close the bench.\n");
   Do({[](const ui::WindowView&) -> Step { return Close{}; }, stays, ClickOn("Unplug all"),
       Shows("The source and all wires are off."),
       [](const ui::WindowView&) -> Step { return ui::action::Press{ui::Key::kEscape}; }, stays});
+}
+
+// Beside a run, the bench tells a person to cancel it in its dialog only where that offers a Cancel
+// to press: not while a device calibrates itself, nor before an automatic run's Cancel shows.
+TEST(BenchBesideARun, SendsAPersonToCancelOnlyWhereTheDialogOffersIt) {
+  const std::string cancel = "cancel the run in its own dialog.";
+  const std::string wait =
+      "Its dialog offers no Cancel now: once the run has ended, close the bench.";
+  const struct {
+    const char* model;
+    sim::Section section;
+    const char* while_it_says;
+    const std::string& bench_says;
+  } cases[] = {
+      {"UlvaskA", sim::Section::kInput, "1. Apply -4.9878 volts to pin 37.", cancel},
+      {"GlumarB", sim::Section::kInput, "Calibrating 10 Volt Range....", cancel},
+      {"WilvetA-253", sim::Section::kInput, "Loading .....", wait},
+      {"WilvetA-253", sim::Section::kInput, "Calibrating channel corrections", cancel},
+      {"WilvetRX", sim::Section::kTemperatureVoltage, "Voltage channels calibration in progress",
+       cancel},
+      {"HobrinU", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"Rulvat", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"Yostel", sim::Section::kTemperature, "Calibration in progress...", wait},
+      {"ZunketC-272", sim::Section::kInput, "Calibrating +/- 5 Volt range", wait},
+      {"halden-PCI", sim::Section::kInput, "Calibration in progress...", wait},
+  };
+  for (const auto& [model, section, while_it_says, bench_says] : cases) {
+    const host::Procedure& procedure = test::ProcedureOf(model, section);
+    const host::Report report = host::Calibrate(procedure, *procedure.make_board(1));
+    const auto& entries = report.transcript.entries;
+    const auto shown = std::ranges::find_if(entries, [&](const host::Transcript::Entry& entry) {
+      return entry.window.Text().find(while_it_says) != std::string::npos;
+    });
+    ASSERT_NE(shown, entries.end()) << model << " never says " << while_it_says;
+    EXPECT_THAT(host::WhyItStaysOpen(shown->window), HasSubstr(bench_says))
+        << model << ": " << while_it_says;
+  }
 }
 
 }  // namespace
