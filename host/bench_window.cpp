@@ -1,6 +1,7 @@
 #include "host/bench_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -103,6 +104,22 @@ bool OffersCancel(const ui::WindowView& window) {
   });
 }
 
+// A number keeps the word after it, its unit, so that a wrapped line parts no number from what it
+// counts: "206.8 s" stays on one line.
+std::string NumbersKeptWithTheirUnits(const std::string& text) {
+  constexpr char kNoBreakSpace[] = "\u00A0";
+  std::string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool after_a_number = i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
+    if (text[i] == ' ' && after_a_number) {
+      kept += kNoBreakSpace;
+    } else {
+      kept += text[i];
+    }
+  }
+  return kept;
+}
+
 ui::ControlTemplate Label(int x, int y, int width, const char* text) {
   return {kText, ui::kNoId, {x, y + 2, width, 9}, text};
 }
@@ -178,7 +195,7 @@ int BenchWindow::ShowResult(const std::string& summary, const std::string& detai
   Item(kJobGroup).SetText("Result");
   for (const int id : {kJob, kPinLabel, kPinList, kRoom, kClear}) Item(id).Show(false);
   Item(kResult).SetFont({.weight = 700});
-  Item(kResult).SetText(summary);
+  Item(kResult).SetText(NumbersKeptWithTheirUnits(summary));
   Item(kResultDetails).SetText(details);
   for (const int id : {kResult, kResultDetails, kClose}) Item(id).Show(true);
   Report("The run has ended.");
@@ -446,7 +463,9 @@ std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fi
   return std::nullopt;
 }
 
-void BenchWindow::Report(const std::string& text) const { Item(kStatus).SetText(text); }
+void BenchWindow::Report(const std::string& text) const {
+  Item(kStatus).SetText(NumbersKeptWithTheirUnits(text));
+}
 
 std::string WhyItStaysOpen(const ui::WindowView& run) {
   if (OffersCancel(run)) {

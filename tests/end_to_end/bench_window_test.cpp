@@ -16,6 +16,16 @@ namespace {
 using namespace ui::action;
 using testing::HasSubstr;
 
+// A text as a person reads it: where a line must not break, the bench spaces it so.
+std::string Read(std::string text) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
+  for (auto space = text.find(kNoBreakSpace); space != std::string::npos;
+       space = text.find(kNoBreakSpace)) {
+    text.replace(space, kNoBreakSpace.size(), " ");
+  }
+  return text;
+}
+
 class BenchTest : public ui::UiTest {
  protected:
   using Get = std::function<Step(const ui::WindowView&)>;
@@ -93,7 +103,7 @@ class BenchTest : public ui::UiTest {
   }
   static Get Shows(const std::string& text) {
     return Check([text](const ui::WindowView& top) {
-      EXPECT_THAT(top.Text(), HasSubstr(text));
+      EXPECT_THAT(Read(top.Text()), HasSubstr(text));
       ExpectAllTextsFit(top);
     });
   }
@@ -123,13 +133,17 @@ double MeanCode(sim::Board& board) {
   return sum / 64;
 }
 
+// The result's line wraps between words only: no number is parted from its unit.
 TEST_F(BenchTest, ShowsTheResultUntilThePersonClosesIt) {
   const std::string summary =
       "PCMFendrilAw temperature-voltage: CANCELLED, worst error 1234.56 -> 1234.56 degrees, "
       "1234.5 s of board time";
   const auto shown = [&](const ui::WindowView& top) {
     EXPECT_EQ(top.title, "Bench");
-    EXPECT_THAT(top.Text(), HasSubstr(summary));
+    const auto result = std::ranges::find(top.controls, true, &ui::ControlView::bold);
+    ASSERT_NE(result, top.controls.end());
+    EXPECT_EQ(Read(result->text), summary);
+    EXPECT_THAT(result->text, testing::Not(testing::ContainsRegex("[0-9] ")));
     EXPECT_THAT(top.Text(), HasSubstr("The limit is 0.55 degrees."));
     EXPECT_THAT(top.Text(), testing::Not(HasSubstr("Follow the instructions.")));
     EXPECT_TRUE(top.close_enabled);
