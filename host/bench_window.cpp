@@ -294,7 +294,8 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
 }
 
 // The meter's leads go only on pins of the board: until both are, it reads nothing. It reads what
-// the board puts between them, else the source where that lies across them, and else nothing.
+// the board puts between them, either way round, else the source where that lies across them, and
+// else nothing.
 void BenchWindow::ShowMeter() const {
   const sim::Bench& bench = board_.bench();
   const auto plus = bench.PinNamed(Field(kMeterPlus));
@@ -303,6 +304,9 @@ void BenchWindow::ShowMeter() const {
   if (plus && minus) {
     const sim::Unit unit = ChosenUnit(kMeterUnit);
     std::optional<double> reading = board_.Measure(unit, *plus, *minus);
+    if (!reading) {  // Leads the other way round read the same level, negated.
+      if (const auto reversed = board_.Measure(unit, *minus, *plus)) reading = -*reversed;
+    }
     if (!reading) reading = bench.Across(unit, *plus, *minus);
     text = reading ? sys::Format("%+.6f %s", *reading, Field(kMeterUnit).c_str())
                    : "Reads nothing between these pins.";
@@ -422,22 +426,27 @@ void BenchWindow::ApplySource() {
   const sim::Unit unit = ChosenUnit(kSourceUnit);
   const std::string units = Field(kSourceUnit);
   const auto value = SourceValue(Field(kSourceValue), unit);
+  std::optional<std::string> refusal;
   if (!value) {
     const double reach = sim::Bench::Reach(unit);
-    const auto set = board_.bench().setting();
-    const std::string still = set ? sys::Format("It still gives %+g %s.", set->value,
-                                                kUnitNames[static_cast<int>(set->unit)])
-                                  : "It is still off.";
-    Report(sys::Format("The source takes a number from %+g to %+g %s. %s", -reach, reach,
-                       units.c_str(), still.c_str()));
+    refusal =
+        sys::Format("The source takes a number from %+g to %+g %s.", -reach, reach, units.c_str());
   } else if (Field(kSourcePlus).empty() || Field(kSourceGround).empty()) {
-    Report("The source needs a pin for + and one for Gnd.");
-  } else if (const auto unknown = UnknownPin({kSourcePlus, kSourceGround})) {
-    Report(*unknown);
+    refusal = "The source needs a pin for + and one for Gnd.";
   } else {
+    refusal = UnknownPin({kSourcePlus, kSourceGround});
+  }
+  if (!refusal) {
     board_.bench().Apply(*value, unit, Field(kSourcePlus), Field(kSourceGround));
     Report(sys::Format("The source gives %+g %s.", *value, units.c_str()));
+    return;
   }
+  // A refused setting changes nothing, so the source goes on giving what it gave.
+  const auto set = board_.bench().setting();
+  const std::string still = set ? sys::Format("It still gives %+g %s.", set->value,
+                                              kUnitNames[static_cast<int>(set->unit)])
+                                : "It is still off.";
+  Report(*refusal + " " + still);
 }
 
 // A switch stands at a whole position: anything else leaves it where it was.

@@ -300,14 +300,14 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
     EXPECT_EQ(board_->bench().wires().size(), 1u);
   });
   const std::string no_pin = "\" on this board: see \"Pin names to type\" above.";
-  const std::string volts =
-      "The source takes a number from -10.5 to +10.5 volts. It still gives -4.9878 volts.";
+  const std::string still = " It still gives -4.9878 volts.";
+  const std::string volts = "The source takes a number from -10.5 to +10.5 volts." + still;
   std::vector<std::pair<std::vector<Get>, std::string>> refused = {
       {Wire("pin99", "37"), "No pin \"pin99" + no_pin},
       {Wire("18", "Ch 1 +"), "No pin \"Ch 1 +" + no_pin},
-      {Source("+1", "pin 37", "18"), "No pin \"pin 37" + no_pin},
-      {Source("+1", "37", "Gnd"), "No pin \"Gnd" + no_pin},
-      {Source("+1", "37", ""), "The source needs a pin for + and one for Gnd."},
+      {Source("+1", "pin 37", "18"), "No pin \"pin 37" + no_pin + still},
+      {Source("+1", "37", "Gnd"), "No pin \"Gnd" + no_pin + still},
+      {Source("+1", "37", ""), "The source needs a pin for + and one for Gnd." + still},
       {{TypeIn("Wires", 1, "37"), TypeIn("Wires", 2, "Ch 0 +"), ClickOn("Remove")},
        "No such wire is in place."},
   };
@@ -373,31 +373,42 @@ TEST_F(BenchTest, MetersOnlyBetweenPinsOfTheBoard) {
 // nothing. It never makes up a level.
 class Meter : public BenchTest {
  protected:
-  Meter() : BenchTest("UlvaskEw") {}
+  explicit Meter(const std::string& model = "UlvaskEw", sim::Section section = sim::Section::kInput)
+      : BenchTest(model, section) {}
+
+  static constexpr int kVolts = 0;
+  static constexpr int kMilliamps = 1;
+
+  // The meter's leads on these pins, and what it then shows.
+  static std::vector<Get> Reads(const std::string& plus, const std::string& minus, int unit,
+                                const std::string& text) {
+    return {TypeIn("+ pin", 1, plus), TypeIn("- pin", 1, minus),
+            [unit](const ui::WindowView& top) -> Step {
+              return Choose{After(top, "- pin", 2), unit};
+            },
+            [](const ui::WindowView&) -> Step { return Wait{}; },
+            Check([=](const ui::WindowView& top) {
+              EXPECT_EQ(top.Item(After(top, "- pin", 3)).text, text) << plus << " to " << minus;
+              ExpectAllTextsFit(top);
+            })};
+  }
+  // What the board itself puts between two pins, as the meter shows it.
+  std::string BoardLevel(const sim::Pin& plus, const sim::Pin& minus, sim::Unit unit,
+                         const char* unit_name) const {
+    const auto level = board_->Measure(unit, plus, minus);
+    EXPECT_TRUE(level.has_value()) << plus << " to " << minus;
+    return sys::Format("%+.6f %s", level.value_or(0), unit_name);
+  }
 };
 
 TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
   constexpr char kNothing[] = "Reads nothing between these pins.";
   const auto board_level = [&](const sim::Pin& plus, const sim::Pin& minus) {
-    const auto volts = board_->Measure(sim::Unit::kVolts, plus, minus);
-    EXPECT_TRUE(volts.has_value()) << plus << " to " << minus;
-    return sys::Format("%+.6f volts", volts.value_or(0));
+    return BoardLevel(plus, minus, sim::Unit::kVolts, "volts");
   };
   const std::string reference = board_level("HD1 1", "HD1 2");
   EXPECT_THAT(reference, testing::StartsWith("+1.6"));  // The A/D reference's test point.
-  const auto reads = [](const char* plus, const char* minus, int unit, const std::string& text) {
-    return std::vector<Get>{
-        TypeIn("+ pin", 1, plus), TypeIn("- pin", 1, minus),
-        [unit](const ui::WindowView& top) -> Step {
-          return Choose{After(top, "- pin", 2), unit};
-        },
-        [](const ui::WindowView&) -> Step { return Wait{}; }, Check([=](const ui::WindowView& top) {
-          EXPECT_EQ(top.Item(After(top, "- pin", 3)).text, text) << plus << " to " << minus;
-          ExpectAllTextsFit(top);
-        })};
-  };
-  constexpr int kVolts = 0;
-  constexpr int kMilliamps = 1;
+  const auto reads = &Meter::Reads;
   std::vector<Get> steps = Source("-4.9878", "1", "20");
   for (const std::vector<Get>& more : {
            reads("1", "20", kVolts, "-4.987800 volts"),
@@ -417,6 +428,21 @@ TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
        }) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
+  Do(steps);
+}
+
+class OutputMeter : public Meter {
+ protected:
+  OutputMeter() : Meter("Nirbel", sim::Section::kOutput) {}
+};
+
+// A board that knows an output's level against ground knows it the other way round too.
+TEST_F(OutputMeter, ReadsAnOutputWithTheLeadsEitherWayRound) {
+  const std::string level = BoardLevel("21", "19", sim::Unit::kVolts, "volts");
+  const double volts = board_->Measure(sim::Unit::kVolts, "21", "19").value_or(0);
+  std::vector<Get> steps = Reads("21", "19", kVolts, level);
+  const std::vector<Get> reversed = Reads("19", "21", kVolts, sys::Format("%+.6f volts", -volts));
+  steps.insert(steps.end(), reversed.begin(), reversed.end());
   Do(steps);
 }
 
