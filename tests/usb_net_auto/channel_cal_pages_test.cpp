@@ -196,6 +196,7 @@ TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
       SCOPED_TRACE(n);
       EXPECT_FALSE(run.passed());
       EXPECT_EQ(run.reason(), "Error in reading from EEPROM memory.");
+      EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
       EXPECT_EQ(device->Stored(), before);
     }
     EXPECT_GE(struck, 1) << "No failed call struck the read of the references.";
