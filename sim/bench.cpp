@@ -48,15 +48,20 @@ bool Bench::Apply(double value, Unit unit, const Pin& plus, const Pin& ground) {
   return true;
 }
 
+double Bench::Given() const {
+  if (ratio_ != 1 && value_ != 0) gave_miscalibrated_ = true;
+  return value_ * ratio_;
+}
+
 std::optional<double> Bench::Source(Unit unit, const Pin& plus, const Pin& ground) const {
   if (unit != unit_ || plus != plus_ || ground != ground_) return std::nullopt;
-  return value_ * ratio_;
+  return Given();
 }
 
 std::optional<double> Bench::Across(Unit unit, const Pin& plus, const Pin& minus) const {
   if (plus_.empty() || unit != unit_ || Joined(plus_, ground_)) return std::nullopt;
-  if (Joined(plus, plus_) && Joined(minus, ground_)) return value_ * ratio_;
-  if (Joined(plus, ground_) && Joined(minus, plus_)) return -value_ * ratio_;
+  if (Joined(plus, plus_) && Joined(minus, ground_)) return Given();
+  if (Joined(plus, ground_) && Joined(minus, plus_)) return -Given();
   return std::nullopt;
 }
 

@@ -53,7 +53,12 @@ class Bench {
   std::optional<Setting> setting() const;
   // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
   // calibration would.
-  void MiscalibrateSource(double ratio) { ratio_ = ratio; }
+  void MiscalibrateSource(double ratio) {
+    ratio_ = ratio;
+    gave_miscalibrated_ = false;
+  }
+  // Whether the source has since given a level other than the one it was set to.
+  bool GaveMiscalibrated() const { return gave_miscalibrated_; }
 
   // Wires have no direction, and stay until they are removed. A wire goes only between two pins
   // that the board has: otherwise nothing changes, and this returns false.
@@ -81,8 +86,12 @@ class Bench {
   std::map<std::string, int> switches;
 
  private:
+  // What the source gives at its leads.
+  double Given() const;
+
   double value_ = 0;
   double ratio_ = 1;
+  mutable bool gave_miscalibrated_ = false;
   Unit unit_ = Unit::kVolts;
   Pin plus_;
   Pin ground_;

@@ -141,8 +141,12 @@ class Board {
   // The writes that reach the memory behind `Stored()` which the library writes at the wire and
   // reads back. Null where the library has no such memory.
   virtual WriteLog* write_log() { return nullptr; }
-  // The reads of that memory, one of which may misread. Null where no test misreads it.
+  // The reads of the calibration memory that the library reads, one of which may misread. Null
+  // where the library reads none, or no test misreads it.
   virtual ReadFault* read_fault() { return nullptr; }
+  // The stored reference voltages, each by the addresses of its units in the memory behind
+  // `read_fault()`, lowest first. Empty where the board stores none there.
+  virtual std::vector<std::vector<unsigned>> StoredReferences() const { return {}; }
   // The converter whose readings the library takes. Null where the library reads none.
   virtual Converter* adc() { return nullptr; }
   // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the

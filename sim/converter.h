@@ -33,6 +33,7 @@ class Converter {
   }
 
   std::uint16_t Convert(double level) {
+    ++conversions_;
     if (dead_) return last_ = 0;
     const double dithered = level + noise_.Uniform(-dither_, dither_);
     const auto code = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
@@ -43,6 +44,8 @@ class Converter {
   }
   // The code of the latest conversion, or -1 before the first.
   int last() const { return last_; }
+  // How many conversions it has given out.
+  long conversions() const { return conversions_; }
 
   void SetDither(double counts) { dither_ = counts; }
   // From now on every conversion gives 0.
@@ -64,6 +67,7 @@ class Converter {
   double dither_ = 0.5;
   bool dead_ = false;
   int last_ = -1;
+  long conversions_ = 0;
   int glitch_ = -1;
   std::uint16_t flip_ = 0;
   bool glitched_ = false;

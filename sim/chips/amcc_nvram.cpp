@@ -32,8 +32,9 @@ void AmccNvram::WriteControl(std::uint8_t code) {
   control_ = code;
   const bool present = address_ < kBytes;
   if (code == kBeginRead && BeginAccess(kReadTime))
-    data_ = present ? static_cast<std::uint8_t>(bytes_[address_] ^ misread.Flip(address_)) : 0xFF;
+    data_ = present ? static_cast<std::uint8_t>(misread.Read(address_, bytes_[address_])) : 0xFF;
   if (code == kBeginWrite && BeginAccess(kWriteTime)) {
+    misread.Wrote(address_);
     if (present && writes_enabled_ && !log.Loses(address_, bytes_[address_] != data_) &&
         !stuck_bytes_[address_]) {
       bytes_[address_] = data_;

@@ -40,7 +40,7 @@ class AmccNvram {
   void StickBusyAfter(int accesses) { accesses_left_ = accesses; }
   // Every write that the write-enable pin lets through, by the address of its byte.
   WriteLog log;
-  ReadFault misread;
+  ReadFault misread{8};
 
  private:
   // Returns whether the access will end.

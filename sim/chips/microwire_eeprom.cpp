@@ -97,11 +97,13 @@ void MicrowireEeprom::Execute() {
   address_ = shifted_ % kWords;
   switch (static_cast<Opcode>(shifted_ >> kAddressBits)) {
     case Opcode::kRead:
-      read_ = static_cast<std::uint16_t>(words_[address_] ^ misread.Flip(address_));
+      read_ = misread.Read(address_, words_[address_]);
       return Enter(State::kReading);
     case Opcode::kWrite:
+      misread.Wrote(address_);
       return Enter(State::kTakingWord);
     case Opcode::kErase:
+      misread.Wrote(address_);
       Enter(State::kWordTaken);
       shifted_ = 0xFFFF;
       return;

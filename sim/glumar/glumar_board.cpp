@@ -132,6 +132,15 @@ bool GlumarBoard::MisstateReferences(double ratio) {
   return true;
 }
 
+std::vector<std::vector<unsigned>> GlumarBoard::StoredReferences() const {
+  std::vector<std::vector<unsigned>> references;
+  for (unsigned i = 0; i < references_.size(); ++i) {
+    const unsigned first = kStoredReferences + sizeof(float) * i;
+    references.push_back({first, first + 1, first + 2, first + 3});
+  }
+  return references;
+}
+
 bool GlumarBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

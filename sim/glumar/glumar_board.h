@@ -43,6 +43,7 @@ class GlumarBoard : public Board, public dqPCIBoardAMC, public sys::Ports {
   bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &nvram_.log; }
   ReadFault* read_fault() override { return &nvram_.misread; }
+  std::vector<std::vector<unsigned>> StoredReferences() const override;
   Converter* adc() override { return &converter_; }
 
   void Out8(std::uint32_t port, std::uint8_t value) override;

@@ -223,6 +223,15 @@ bool GlumarGBoard::MisstateReferences(double ratio) {
   return true;
 }
 
+std::vector<std::vector<unsigned>> GlumarGBoard::StoredReferences() const {
+  std::vector<std::vector<unsigned>> references;
+  for (unsigned range = 0; range < kRanges; ++range) {
+    const unsigned word = kFirstReferenceWord + 2 * range;
+    references.push_back({word, word + 1});
+  }
+  return references;
+}
+
 bool GlumarGBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

@@ -43,6 +43,8 @@ class GlumarGBoard : public Board, public dqPCIBoardPLXMemMapped, private sys::M
   bool Inject(Fault fault) override;
   bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &eeprom().log; }
+  ReadFault* read_fault() override { return &eeprom().misread; }
+  std::vector<std::vector<unsigned>> StoredReferences() const override;
   Converter* adc() override { return &converter_; }
 
   // For tests.

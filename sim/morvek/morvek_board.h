@@ -53,6 +53,7 @@ class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
   void Restore(const std::vector<std::uint8_t>& bytes) override { eeprom_.SetBytes(bytes); }
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &eeprom_.log; }
+  ReadFault* read_fault() override { return &eeprom_.misread; }
 
   // For tests.
   MicrowireEeprom& eeprom() { return eeprom_; }

@@ -248,6 +248,15 @@ bool PacedBoard::MisstateReferences(double ratio) {
   return true;
 }
 
+std::vector<std::vector<unsigned>> PacedBoard::StoredReferences() const {
+  std::vector<std::vector<unsigned>> references;
+  for (const Reference& reference : model_.multiplexer.references) {
+    const auto word = static_cast<unsigned>(kFirstReferenceWord + 2 * (reference.number - 1));
+    references.push_back({word, word + 1});
+  }
+  return references;
+}
+
 bool PacedBoard::Inject(Fault fault) {
   switch (fault) {
     case Fault::kDeadConverter:

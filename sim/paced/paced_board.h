@@ -42,6 +42,7 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   bool MisstateReferences(double ratio) override;
   WriteLog* write_log() override { return &eeprom().log; }
   ReadFault* read_fault() override { return &eeprom().misread; }
+  std::vector<std::vector<unsigned>> StoredReferences() const override;
   Converter* adc() override { return &converter_; }
 
   bool IsJovarkKo() const override { return model_.is_jovark_ko; }

@@ -1,6 +1,7 @@
 #include "sim/pcmcia/attribute_memory.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace sim {
@@ -158,6 +159,14 @@ std::optional<CardChain> AttributeMemory::Chain() const {
   CardChain chain;
   for (const PlacedTuple& one : *placed) chain.push_back(one.tuple);
   return chain;
+}
+
+std::set<unsigned> AttributeMemory::DataPlaces() const {
+  std::set<unsigned> places;
+  for (const PlacedTuple& placed : WalkChain(bytes).value_or(PlacedChain())) {
+    places.insert(placed.places.begin(), placed.places.end());
+  }
+  return places;
 }
 
 std::vector<std::vector<unsigned>> AttributeMemory::ExtensionPlaces(std::uint8_t type) const {

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
 #include "sim/random.h"
+#include "sim/read_fault.h"
 #include "sim/write_log.h"
 
 namespace sim {
@@ -41,6 +43,8 @@ class AttributeMemory {
   // Where the data of each function extension of this type lies in `bytes`, in the order of
   // `Extensions`: the image offset of each data byte.
   std::vector<std::vector<unsigned>> ExtensionPlaces(std::uint8_t type) const;
+  // The image offset of every data byte of the chain's tuples.
+  std::set<unsigned> DataPlaces() const;
 
   int writes() const { return writes_; }
   // Whether any write has changed a byte between the two areas.
@@ -50,6 +54,9 @@ class AttributeMemory {
   // Every byte of the structure that a write changes, by its address as a computer counts them:
   // the image holds them at every other offset. A byte that it leaves as it was is not counted.
   WriteLog log;
+  // A read of the image through the socket driver that misreads one byte of its tuples' data, and
+  // which of those bytes it loads.
+  ReadFault misread{8};
 
  private:
   int writes_ = 0;

@@ -43,6 +43,7 @@ class FendrilCard : public Board, public dqPCMCIABoard, public sys::Ports {
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &memory.log; }
   Converter* adc() override { return &converter_; }
+  ReadFault* read_fault() override { return &memory.misread; }
 
   // The device library.
   int SlotNum() const override { return driver.socket; }

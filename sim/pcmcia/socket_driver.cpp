@@ -111,6 +111,9 @@ bool SocketDriver::Reaches(Handle handle, std::uint32_t wanted) const {
 bool SocketDriver::Read(Buffer image) {
   if (++reads_ == faults.failing_read) return false;
   std::ranges::copy(card_.bytes, image.begin());
+  for (const unsigned place : card_.DataPlaces()) {
+    image[place] = static_cast<std::uint8_t>(card_.misread.Read(place, card_.bytes[place]));
+  }
   return true;
 }
 
@@ -118,6 +121,7 @@ bool SocketDriver::Write(std::span<const std::uint8_t> image, std::uint32_t& res
   if (faults.write_fails || image.size() != kImageSize) return false;
   result = faults.write_refused ? 1 : 0;
   if (faults.write_refused || faults.write_lost) return true;
+  for (unsigned i = 0; i < image.size(); ++i) card_.misread.Wrote(i);
   card_.Write(image);
   if (faults.corrupted_byte) card_.bytes.at(*faults.corrupted_byte) ^= 0x04;
   return true;

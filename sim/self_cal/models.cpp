@@ -101,6 +101,7 @@ class Wilvet final : public SelfCalDevice<Device> {
     SelfCalBoard::Restore(bytes);
   }
   WriteLog* write_log() override { return &memory_.log; }
+  ReadFault* read_fault() override { return &memory_.misread; }
 
  private:
   bool Reaches(int type) { return !this->CallFails() && type == dq::kDeviceMemory; }

@@ -5,18 +5,31 @@
 
 namespace sim {
 
+std::vector<std::vector<unsigned>> FloatsAt(int address, std::size_t count) {
+  std::vector<std::vector<unsigned>> floats(count);
+  for (std::vector<unsigned>& each : floats) {
+    for (unsigned byte = 0; byte < sizeof(float); ++byte) {
+      each.push_back(static_cast<unsigned>(address++));
+    }
+  }
+  return floats;
+}
+
 bool ByteMemory::Holds(int address, int count) const {
   return address >= 0 && count > 0 && count <= std::ssize(bytes_) - address;
 }
 
 bool ByteMemory::Read(int address, std::uint8_t* bytes, int count) const {
   if (!Holds(address, count)) return false;
-  std::copy_n(&bytes_[address], count, bytes);
+  for (int i = 0; i < count; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(misread.Read(address + i, bytes_[address + i]));
+  }
   return true;
 }
 
 bool ByteMemory::Write(int address, const std::uint8_t* bytes, int count) {
   if (!Holds(address, count) || writes == Writes::kAreRefused) return false;
+  for (int i = 0; i < count; ++i) misread.Wrote(address + i);
   if (loses && address < loses->address + loses->count && loses->address < address + count) {
     return true;
   }

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "sim/board.h"
+#include "sim/read_fault.h"
 #include "sim/write_log.h"
 
 namespace sim {
 
 // The non-volatile memory of a USB or network device. It starts erased, and holds its values
 // little-endian.
+// The addresses of the bytes of `count` floats from `address` on.
+std::vector<std::vector<unsigned>> FloatsAt(int address, std::size_t count);
+
 class ByteMemory {
  public:
   enum class Writes {
@@ -49,6 +53,8 @@ class ByteMemory {
   std::optional<Span> loses;
   // Every byte of every write that is taken, by its address.
   WriteLog log;
+  // A read from the host that misreads, and which bytes the host loads.
+  mutable ReadFault misread{8};
 
  private:
   static constexpr std::uint8_t kErased = 0xFF;

@@ -90,6 +90,10 @@ class ChannelDevice : public Device<DeviceClass> {
     return !references_.empty();
   }
 
+  std::vector<std::vector<unsigned>> StoredReferences() const override {
+    return FloatsAt(reference_address_, references_.size());
+  }
+
   ModalInput& input() const { return static_cast<ModalInput&>(*this->AI()); }
   // Gives the device an input of its own kind.
   void FitModalInput(unsigned bits, unsigned channels) {

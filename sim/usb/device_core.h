@@ -48,6 +48,7 @@ class DeviceCore : public Board {
   // Erased references and loose wires are the model's.
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &memory.log; }
+  ReadFault* read_fault() override { return &memory.misread; }
   Converter* adc() override { return &converter_; }
 
   // For tests.

@@ -20,6 +20,9 @@ class VoxZunket : public Device<Generation> {
   int SetCALOutput(int selector) override;
   bool Inject(Fault fault) override;
   bool MisstateReferences(double ratio) override;
+  std::vector<std::vector<unsigned>> StoredReferences() const override {
+    return FloatsAt(design_.reference_address, references_.size());
+  }
 
   int cal_output() const { return cal_output_; }
 

@@ -1,6 +1,5 @@
-// The faults that the library has no means to see, each shown on a board: the run states a success
-// though the board, judged by its hidden truth, is outside its limit. Beside them, the procedures
-// that do see the same fault, so that the line between the two stays where it is said to be.
+// Faults beyond what the census shows: a try that its spread does not make, and the words with
+// which a run that sees its fault states the failure or logs the rejection.
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +29,6 @@ struct Fault {
   // A Vemrin reads its input's codes a second time in the first output run of a process. Every
   // later run, as in a host that calibrates more than one board, reads them once.
   bool after_a_run = false;
-  // Where not the procedure's own, the technician.
-  sim::Routine technician = {};
 };
 
 // The conversion after `skip` more has its bit `flip` flipped.
@@ -57,72 +54,25 @@ Strike Erase(unsigned word) {
   }};
 }
 
-// Every stored reference voltage reads `ratio` times the true one, near enough to pass for it.
-Strike Misstate(double ratio) {
-  return {[=](sim::Board& board) { ASSERT_TRUE(board.MisstateReferences(ratio)); }};
-}
-
-// The source gives `ratio` times the voltage that the technician sets it to.
-Strike MiscalibrateSource(double ratio) {
-  return {[=](sim::Board& board) { board.bench().MiscalibrateSource(ratio); }};
-}
-
-Strike Untouched() {
-  return {[](sim::Board&) {}};
-}
-
 // What a reference engine logs as it throws out a scan: the mean and the first stray sample.
 constexpr char kStray[] = "  Sample(";
 // What a progress dialog says of a run that failed.
 constexpr char kIncomplete[] = "Calibration Incomplete";
 
 const Fault kFaults[] = {
-    // A stored reference voltage that is wrong by less than any plausibility test allows.
-    {"GlumarB input", "a Glumar's references, 0.1 % high", Misstate(1.001)},
-    {"GlumarG input", "a GlumarG's references, 0.3 % high", Misstate(1.003)},
-    {"VemrinB input", "a Vemrin's references, 0.1 % high", Misstate(1.001)},
-    {"JovarkKe input", "a Jovark's references, 0.1 % high", Misstate(1.001)},
-    {"HobrinQ input", "a HobrinQ's references, 0.1 % high", Misstate(1.001)},
-    {"ZunketA input", "a ZunketA's references, 0.1 % high", Misstate(1.001)},
-    {"LudremA input", "a LudremA's references, 0.1 % high", Misstate(1.001)},
-    {"USB-117 input", "an older USB device's CAL voltage, 0.2 % high", Misstate(1.002)},
-    {"HobrinM input", "a HobrinM's CAL voltage, 0.2 % high", Misstate(1.002)},
-    {"ZunketB-vox-153 input", "a vox ZunketB's references, 0.1 % high", Misstate(1.001)},
-    {"ZunketB-vo-189 input", "a vo ZunketB's references, 0.1 % high", Misstate(1.001)},
-    // One glitched conversion among those that a plain mean takes.
-    {"PCMFendrilAw input", "a wizard's first reading", Glitch(0, 0x8000)},
-    {"UlvaskE input", "a wizard's first reading", Glitch(0, 0x800)},
-    {"PCMFendrilA input", "a field calibration's first reading", Glitch(0, 0x800)},
-    {"PCMFendrilAV input", "a field calibration's first reading", Glitch(0, 0x800)},
-    {"USB-117 input", "an older USB device's first reading", Glitch(0, 0x800)},
-    {"HobrinM input", "a HobrinM's first reading", Glitch(0, 0x800)},
+    // A glitch in a scan that the census's spread of glitches does not reach.
     {"ZunketA-vox input", "a ZunketA's reading in a scan", Glitch(71000, 0x8000)},
     {"ZunketA-vo input", "a ZunketA's reading in a scan", Glitch(71000, 0x8000)},
-    {"ZunketB-vox-153 input", "a ZunketB's reading in a scan", Glitch(35500, 0x8000)},
-    {"ZunketB-vo-153 input", "a ZunketB's reading in a scan", Glitch(86100, 0x8000)},
-    {"VemrinB input", "a Vemrin's reading in a search", Glitch(261000, 0x8000)},
-    {"GlumarCw input", "a GlumarCw's reading in a search", Glitch(9866, 0x8000)},
-    {"JovarkKe output", "a JovarkKe's reading of an output", Glitch(354933, 0x8000)},
-    // An input that misreads an output once, as its run measures it.
-    {"VemrinB output", "the first reading of an output", Glitch(0, 0x8000)},
-    {"VemrinF output", "a reading of an output", Glitch(25600, 0x8000)},
-    // The reference engines throw out a scan with strays.
+    // A calibration memory that misreads a bit of the input's codes that the census does not flip,
+    // as an output run loads them.
+    {"VemrinA output", "a fine offset code of the input", Misread(163, 0x10), nullptr, true},
+    // The reference engines throw out a scan with strays, and log it.
     {"HobrinQ input", "a HobrinQ's first reading", Glitch(0, 0x8000), kStray},
     {"HobrinK-130 input", "a HobrinK's reading after its warm-up", Glitch(21000, 0x800), kStray},
     {"ZunketA input", "a ZunketA's first reading", Glitch(0, 0x8000), kStray},
     {"LudremA input", "a LudremA's first reading", Glitch(0, 0x8000), kStray},
-    // A calibration memory that misreads the input's codes once, as an output run loads them.
-    {"VemrinA output", "a fine offset code of the input", Misread(163, 0x10), nullptr, true},
-    {"VemrinC output", "a fine offset code of the input", Misread(163, 0x10), nullptr, true},
-    {"VemrinD output", "a fine offset code of the input", Misread(163, 0x10), nullptr, true},
-    // An erased reference word that the run takes as a code.
-    {"MorvekBw output", "the second reference DAC's word for 0 to 10 V", Erase(104)},
+    // An erased word of the first reference DAC is stated as a failure.
     {"MorvekBw output", "the first reference DAC's word for 0 to 10 V", Erase(1), kIncomplete},
-    // A careless technician.
-    {"UlvaskE input", "a wizard's voltages, 2 % low", MiscalibrateSource(0.98)},
-    {"PCMFendrilAw input", "a wizard's voltages, 2 % low", MiscalibrateSource(0.98)},
-    {"UlvaskA input", "a sheet closed with OK at its first page", Untouched(), nullptr, false,
-     sim::AcceptEverything},
 };
 
 class UnseenFault : public testing::TestWithParam<Fault> {};
@@ -135,8 +85,7 @@ TEST_P(UnseenFault, StatesSuccessOnlyWhereTheLibraryCannotSeeIt) {
     }
     throw std::invalid_argument(fault.procedure);
   }();
-  host::Procedure procedure = own;
-  if (fault.technician) procedure.technician = fault.technician;
+  const host::Procedure& procedure = own;
   if (fault.after_a_run) host::Calibrate(procedure, *test::ReadyBoard(procedure, /*seed=*/2));
   const auto board = test::ReadyBoard(procedure, /*seed=*/2);
   fault.strike.give(*board);

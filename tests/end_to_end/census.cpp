@@ -1,0 +1,117 @@
+#include "tests/end_to_end/census.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace test::census {
+
+namespace {
+
+std::string Contents(const std::string& file) {
+  std::ostringstream contents;
+  contents << std::ifstream(std::string(TOV_SOURCE_DIR) + "/" + file).rdbuf();
+  return contents.str();
+}
+
+}  // namespace
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kReferenceOff:
+      return "Reference off";
+    case Kind::kReferenceMisread:
+      return "Reference misread";
+    case Kind::kErasedWord:
+      return "Erased word";
+    case Kind::kGlitch:
+      return "Glitch";
+    case Kind::kMemoryMisread:
+      return "Memory misread";
+    case Kind::kCareless:
+      return "Careless";
+  }
+  return "";
+}
+
+const char* KindTitle(Kind kind) {
+  switch (kind) {
+    case Kind::kReferenceOff:
+      return "A stored reference a little off its true value";
+    case Kind::kReferenceMisread:
+      return "A stored reference misread once";
+    case Kind::kErasedWord:
+      return "An erased stored word";
+    case Kind::kGlitch:
+      return "One glitched conversion";
+    case Kind::kMemoryMisread:
+      return "A calibration memory that misreads a word once";
+    case Kind::kCareless:
+      return "A careless technician";
+  }
+  return "";
+}
+
+Cell NoneOf(Kind kind, bool tried) {
+  if (tried) return "none (unstruck)";
+  switch (kind) {
+    case Kind::kReferenceOff:
+    case Kind::kReferenceMisread:
+      return "none (no reference)";
+    case Kind::kErasedWord:
+    case Kind::kMemoryMisread:
+      return "none (no memory)";
+    case Kind::kGlitch:
+      return "none (no conversion)";
+    case Kind::kCareless:
+      return "none (automatic)";
+  }
+  return "";
+}
+
+std::string Row(const std::string& procedure, const std::map<Kind, Cell>& cells) {
+  std::string row = "| " + procedure + " |";
+  for (const Kind kind : kKinds) row += " " + cells.at(kind) + " |";
+  return row;
+}
+
+std::vector<std::string> TableRows() {
+  std::istringstream table(Contents("docs/census.md"));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(table, line);) {
+    if (line.starts_with("| ") && !line.starts_with("| Procedure ")) rows.push_back(line);
+  }
+  return rows;
+}
+
+std::string TableRow(const std::string& procedure) {
+  for (const std::string& row : TableRows()) {
+    if (row.starts_with("| " + procedure + " |")) return row;
+  }
+  return {};
+}
+
+std::set<std::string> ReadmeTakers(Kind kind) {
+  // A line of the list, with the lines that continue it.
+  std::istringstream readme(Contents("README.md"));
+  const std::string start = std::string("- **") + KindTitle(kind) + "**";
+  std::string item;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with(start)) {
+      item = line;
+    } else if (!item.empty() && line.starts_with("  ")) {
+      item += " " + line.substr(line.find_first_not_of(' '));
+    } else if (!item.empty()) {
+      break;
+    }
+  }
+  std::set<std::string> models;
+  const std::size_t from = item.find("Taken by: ");
+  if (from == std::string::npos) return models;
+  std::istringstream names(item.substr(from + 10, item.find('.', from) - from - 10));
+  for (std::string name; std::getline(names, name, ',');) {
+    models.insert(name.substr(name.find_first_not_of(' ')));
+  }
+  return models;
+}
+
+}  // namespace test::census
