@@ -68,12 +68,6 @@ Cell NoneOf(Kind kind, bool tried) {
   return "";
 }
 
-std::string Row(const std::string& procedure, const std::map<Kind, Cell>& cells) {
-  std::string row = "| " + procedure + " |";
-  for (const Kind kind : kKinds) row += " " + cells.at(kind) + " |";
-  return row;
-}
-
 std::vector<std::string> TableRows() {
   std::istringstream table(Contents("docs/census.md"));
   std::vector<std::string> rows;
@@ -83,9 +77,13 @@ std::vector<std::string> TableRows() {
   return rows;
 }
 
-std::string TableRow(const std::string& procedure) {
+Cell TableCell(const std::string& procedure, Kind kind) {
   for (const std::string& row : TableRows()) {
-    if (row.starts_with("| " + procedure + " |")) return row;
+    if (!row.starts_with("| " + procedure + " |")) continue;
+    std::istringstream fields(row.substr(procedure.size() + 4));
+    std::string cell;
+    for (int k = 0; k <= static_cast<int>(kind); ++k) std::getline(fields, cell, '|');
+    return cell.substr(1, cell.size() - 2);
   }
   return {};
 }

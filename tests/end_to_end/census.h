@@ -31,12 +31,9 @@ using Cell = std::string;  // "taken", "seen", or "none (why)"
 // Why no try of this kind struck: none did, or there was none to make.
 Cell NoneOf(Kind kind, bool tried);
 
-// The row of the table, as docs/census.md holds it.
-std::string Row(const std::string& procedure, const std::map<Kind, Cell>& cells);
-
-// What docs/census.md and the README hold. Empty where there is no such row.
-std::string TableRow(const std::string& procedure);
+// What docs/census.md holds: its rows, and one cell. Empty where there is no such row.
 std::vector<std::string> TableRows();
+Cell TableCell(const std::string& procedure, Kind kind);
 // The models that the README's line on the kind names as taking it: after "Taken by: ", up to
 // the full stop, separated by commas.
 std::set<std::string> ReadmeTakers(Kind kind);

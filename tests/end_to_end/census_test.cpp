@@ -184,86 +184,100 @@ std::vector<Try> TriesOf(Kind kind, const host::Procedure& procedure, const Soun
   return tries;
 }
 
-class Census : public testing::TestWithParam<const host::Procedure*> {};
+// One cell of the table.
+struct CellOf {
+  const host::Procedure* procedure;
+  Kind kind;
+};
+void PrintTo(const CellOf& cell, std::ostream* out) {
+  *out << cell.procedure->Name() << ", " << test::census::KindName(cell.kind);
+}
 
-TEST_P(Census, EachCellIsAsTheTableSays) {
-  const host::Procedure& procedure = *GetParam();
-  // The sound run, on the board that every try starts from.
+Sound SoundRun(const host::Procedure& procedure) {
   Sound sound;
-  {
-    const auto board = test::ReadyBoard(procedure, /*seed=*/2);
+  const auto board = test::ReadyBoard(procedure, /*seed=*/2);
+  Watch(*board);
+  const long before = board->adc() ? board->adc()->conversions() : 0;
+  sound.stored = board->Stored();
+  sound.references = board->StoredReferences();
+  const host::Report report = host::Calibrate(procedure, *board);
+  EXPECT_GT(report.error_before, report.limit) << "the board starts out right";
+  EXPECT_TRUE(test::StatedSuccess(procedure, report) && report.error_after <= report.limit)
+      << "a sound run does not end right";
+  if (board->adc()) sound.conversions = board->adc()->conversions() - before;
+  if (const sim::ReadFault* reads = board->read_fault()) {
+    sound.loads = reads->loads();
+    sound.unit = reads->unit();
+    sound.bits = reads->bits();
+    for (const auto& units : sound.references) {
+      for (const unsigned unit : units) sound.reads[unit] = reads->reads(unit);
+    }
+  }
+  return sound;
+}
+
+class Census : public testing::TestWithParam<CellOf> {};
+
+TEST_P(Census, CellIsAsTheTableSays) {
+  const host::Procedure& procedure = *GetParam().procedure;
+  const Kind kind = GetParam().kind;
+  // The sound run, on the board that every try starts from.
+  const Sound sound = SoundRun(procedure);
+  if (HasFailure()) return;
+  bool struck = false;
+  int tried = 0;
+  std::string taken;
+  for (const Try& each : TriesOf(kind, procedure, sound)) {
+    host::Procedure faulty = procedure;
+    if (each.technician) faulty.technician = each.technician;
+    const auto board = test::ReadyBoard(faulty, /*seed=*/2);
     Watch(*board);
-    const long before = board->adc() ? board->adc()->conversions() : 0;
-    sound.stored = board->Stored();
-    sound.references = board->StoredReferences();
-    const host::Report report = host::Calibrate(procedure, *board);
-    ASSERT_GT(report.error_before, report.limit) << "the board starts out right";
-    ASSERT_TRUE(test::StatedSuccess(procedure, report) && report.error_after <= report.limit)
-        << "a sound run does not end right";
-    if (board->adc()) sound.conversions = board->adc()->conversions() - before;
-    if (const sim::ReadFault* reads = board->read_fault()) {
-      sound.loads = reads->loads();
-      sound.unit = reads->unit();
-      sound.bits = reads->bits();
-      for (const auto& units : sound.references) {
-        for (const unsigned unit : units) sound.reads[unit] = reads->reads(unit);
-      }
+    each.give(*board);
+    const host::Report report = host::Calibrate(faulty, *board);
+    ++tried;
+    if (each.struck ? !each.struck(*board) : report.endless) continue;
+    EXPECT_FALSE(report.endless) << each.what;
+    struck = true;
+    if (test::StatedSuccess(faulty, report) && report.error_after > report.limit) {
+      taken = each.what;
+      break;
     }
   }
-  std::map<Kind, test::census::Cell> cells;
-  std::string takes;  // How each taken cell was taken.
-  for (const Kind kind : kKinds) {
-    bool struck = false;
-    int tried = 0;
-    std::string taken;
-    for (const Try& each : TriesOf(kind, procedure, sound)) {
-      host::Procedure faulty = procedure;
-      if (each.technician) faulty.technician = each.technician;
-      const auto board = test::ReadyBoard(faulty, /*seed=*/2);
-      Watch(*board);
-      each.give(*board);
-      const host::Report report = host::Calibrate(faulty, *board);
-      ++tried;
-      if (each.struck ? !each.struck(*board) : report.endless) continue;
-      EXPECT_FALSE(report.endless) << each.what;
-      struck = true;
-      if (test::StatedSuccess(faulty, report) && report.error_after > report.limit) {
-        taken = each.what;
-        break;
-      }
-    }
-    cells[kind] = !taken.empty() ? test::census::Cell{"taken"}
-                  : struck       ? test::census::Cell{"seen"}
-                                 : test::census::NoneOf(kind, tried > 0);
-    if (!taken.empty()) takes += std::string(test::census::KindName(kind)) + ": " + taken + "\n";
-  }
-  const std::string row = test::census::Row(procedure.Name(), cells);
+  const test::census::Cell cell = !taken.empty() ? test::census::Cell{"taken"}
+                                  : struck       ? test::census::Cell{"seen"}
+                                                 : test::census::NoneOf(kind, tried > 0);
   if (const char* folder = std::getenv("TOVCAL_CENSUS_ROWS")) {
-    const std::string file = std::string(folder) + "/" + test::TestName(procedure.Name());
-    std::ofstream(file + ".md") << row << "\n";
-    std::ofstream(file + ".taken")
-        << "loads " << sound.loads.size() << ", conversions " << sound.conversions << "\n"
-        << takes;
+    std::ofstream(std::string(folder) + "/" + test::TestName(procedure.Name()) + "." +
+                  std::to_string(static_cast<int>(kind)))
+        << cell << "\n";
   }
-  EXPECT_EQ(row, test::census::TableRow(procedure.Name()))
-      << "docs/census.md holds another row. Taken:\n"
-      << takes;
+  EXPECT_EQ(cell, test::census::TableCell(procedure.Name(), kind))
+      << "docs/census.md holds another cell, after " << tried << " tries"
+      << (taken.empty() ? "" : "; taken by " + taken);
 }
 
 // Under the sanitizers, a sample: the fault matrix runs the same code there.
-std::vector<const host::Procedure*> Censused() {
+std::vector<CellOf> Censused() {
 #if defined(__SANITIZE_ADDRESS__)
   constexpr std::size_t kEvery = 6;
 #else
   constexpr std::size_t kEvery = 1;
 #endif
-  std::vector<const host::Procedure*> sample;
-  const std::vector<const host::Procedure*> all = test::AllProcedures();
-  for (std::size_t i = 0; i < all.size(); i += kEvery) sample.push_back(all[i]);
+  std::vector<CellOf> sample;
+  std::size_t n = 0;
+  for (const host::Procedure* procedure : test::AllProcedures()) {
+    for (const Kind kind : kKinds) {
+      if (n++ % kEvery == 0) sample.push_back({procedure, kind});
+    }
+  }
   return sample;
 }
 
-INSTANTIATE_TEST_SUITE_P(, Census, testing::ValuesIn(Censused()), test::ProcedureName);
+INSTANTIATE_TEST_SUITE_P(, Census, testing::ValuesIn(Censused()),
+                         [](const testing::TestParamInfo<CellOf>& info) {
+                           return test::TestName(info.param.procedure->Name() + "_" +
+                                                 test::census::KindName(info.param.kind));
+                         });
 
 // The table has a row for every procedure and no other, and the README names, for each kind, the
 // models that take it and no other.
