@@ -7,8 +7,10 @@ namespace {
 
 class CancelPress : public testing::TestWithParam<const host::Procedure*> {};
 
+// Every one of these boards writes its memory a word or a byte at a time, waiting for each, for
+// well over 100 ms in all.
 TEST_P(CancelPress, IsAskedAboutOrComesAfterTheStoreAndLeavesTheOutcomeToBeRead) {
-  test::ExpectEachCancelPressAskedOrLeftToBeRead(*GetParam());
+  test::ExpectEachCancelPressAskedOrLeftToBeRead(*GetParam(), {.store_lasts_more_than_ms = 100});
 }
 
 std::vector<const host::Procedure*> ProgressDialogs() {

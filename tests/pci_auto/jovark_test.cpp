@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "framework/updaters.h"
 #include "pci_auto/jovark/jovark_ke.h"
@@ -149,10 +151,11 @@ TEST(Jovark, AnEstimateFromEqualReadingsFailsTheJovarkAsStep) {
   EXPECT_EQ(rig.TimesLogged("gainSlope="), 1);
   EXPECT_EQ(rig.OutputStep(1, 2), 0x60B);
 
-  // The two references are the ends of the unipolar line.
+  // The two references are the ends of the unipolar line. No sound board holds the same voltage in
+  // both.
   rig.fixed_reading.reset();
   rig.eeprom().SetFloat(56, rig.eeprom().FloatAt(48));
-  EXPECT_EQ(rig.InputStep(0), 11);
+  EXPECT_EQ(rig.InputStep(0), 13);
   EXPECT_EQ(rig.TimesLogged("CalUnipolarADGain"), 0);
 }
 
@@ -177,6 +180,63 @@ TEST(Jovark, TheJovarkAsUnipolarSearchesFailWhenTheirPotIsTooCoarseToSettle) {
     rig.SetRightCode(kInput, adjustment, 128.5);
     EXPECT_EQ(rig.InputStep(1), 0x101) << search;
     EXPECT_EQ(rig.TimesLogged(search), 1);
+  }
+}
+
+// A JovarkA run on seed 3 whose board `spoil` has spoilt. A run that states a success must end
+// right; one that refuses the board must say that a reference is implausible, and store nothing.
+struct SpoiltRun {
+  bool refused;
+  bool misread;  // The read that the board's read fault was armed for came.
+};
+
+SpoiltRun RunSpoilt(sim::Section section, const std::function<void(sim::Board&)>& spoil) {
+  const host::Procedure& procedure = test::ProcedureOf("JovarkA", section);
+  const auto board = test::ReadyBoard(procedure, /*seed=*/3);
+  spoil(*board);
+  const std::vector<std::uint8_t> before = board->Stored();
+  const host::Report report = host::Calibrate(procedure, *board);
+  EXPECT_TRUE(report.transcript.Clipped().empty());
+  const bool refused = !test::StatedSuccess(procedure, report);
+  if (refused) {
+    EXPECT_TRUE(report.transcript.Said("A stored reference voltage is implausible."));
+    EXPECT_EQ(board->Stored(), before);
+  } else {
+    EXPECT_LE(report.error_after, report.limit);
+  }
+  return {refused, board->read_fault()->Happened()};
+}
+
+// It reads its references afresh at each use, so one that no sound board holds fails the run
+// there, whether it is stored so or misread once.
+TEST(Jovark, TheJovarkATakesNoStoredReferenceThatNoSoundBoardHolds) {
+  // All five stored so. The outputs are measured against the input, and take none of them.
+  for (const double ratio : {4.0, 0.25, 1.25, 0.75}) {
+    SCOPED_TRACE(ratio);
+    const auto misstate = [ratio](sim::Board& board) { board.MisstateReferences(ratio); };
+    EXPECT_TRUE(RunSpoilt(kInput, misstate).refused);
+    EXPECT_FALSE(RunSpoilt(kOutput, misstate).refused);
+  }
+
+  // One misread of a reference's high word, at each of its reads in turn: an exponent bit (four
+  // times or a quarter), or the mantissa's second bit (16 to 22 % high). Only the reads that go no
+  // further than the trace pass: the one as the engine starts, and for the low reference the one
+  // that each of the four unipolar fine offset searches logs.
+  for (const unsigned reference : {1, 2, 3, 4, 5}) {
+    for (const std::uint16_t flip : {0x0100, 0x0020}) {
+      SCOPED_TRACE(testing::Message() << "reference " << reference << ", flip " << flip);
+      int passed = 0;
+      int reads = 0;
+      for (;; ++reads) {
+        const SpoiltRun run = RunSpoilt(kInput, [&](sim::Board& board) {
+          board.read_fault()->Arm(49 + 2 * (reference - 1), flip, /*skip=*/reads);
+        });
+        if (!run.misread) break;
+        passed += !run.refused;
+      }
+      EXPECT_GT(reads, passed);
+      EXPECT_EQ(passed, reference == 5 ? 5 : 1);
+    }
   }
 }
 

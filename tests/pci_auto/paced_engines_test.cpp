@@ -83,10 +83,12 @@ TEST_P(PacedEngine, AnAbandonedStepTellsItsPlace) {
 
 TEST_P(PacedEngine, AReferenceThatIsNoNumberFailsTheStepsThatComputeWithIt) {
   rig_.Run(kInput);
+  // The JovarkA knows its references' nominal voltages, and says so.
+  const int reason = Is("JovarkA") ? 13 : 11;
   for (const float reference : {NAN, INFINITY}) {
     for (unsigned word = 48; word < 68; word += 2) rig_.eeprom().SetFloat(word, reference);
-    EXPECT_EQ(rig_.InputStep(2) & 0xFF, 11);
-    EXPECT_EQ(rig_.InputStep(3) & 0xFF, 11);
+    EXPECT_EQ(rig_.InputStep(2) & 0xFF, reason);
+    EXPECT_EQ(rig_.InputStep(3) & 0xFF, reason);
     EXPECT_EQ(rig_.OutputStep(0, OutputRange()), 0);
   }
 }

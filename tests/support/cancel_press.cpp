@@ -166,7 +166,8 @@ void ExpectEachCancelPressAskedOrLeftToBeRead(const host::Procedure& procedure,
       EXPECT_EQ(plain.store_end, plain.steps.back()) << "The store takes time.";
       continue;
     }
-    ASSERT_GE(plain.store_end - plain.steps.back(), 2) << "The store takes no time.";
+    ASSERT_GT(plain.store_end - plain.steps.back(), presses.store_lasts_more_than_ms)
+        << "The store is shorter than it should be.";
     for (const Moment& moment : WhileStoring(plain)) {
       const Seen seen = Calibrate(procedure, presses, shown, moment.clicks, moment.escape);
       EXPECT_EQ(seen.questions, 0) << moment.name;

@@ -21,6 +21,10 @@ struct CancelPresses {
   // False where the store takes no time of the clock, so that no press can come while it lasts:
   // then only the presses in the steps apply.
   bool store_takes_time = true;
+  // Board time in milliseconds that a store which takes time must exceed, so that a press can come
+  // while it lasts. Where a board's store is long, its own length keeps one that became short
+  // from passing unseen.
+  int store_lasts_more_than_ms = 1;
   // Each step stores what it found, so that a cancel keeps the steps done; nothing may be stored
   // once the person has answered the quit question.
   bool stores_each_step = false;
@@ -28,7 +32,7 @@ struct CancelPresses {
 
 // Presses Cancel with a click, a double click and Escape, at moments in the steps, in the store
 // and across its end, taken from a run without presses, and expects each to be heard as above.
-// The store must take at least 2 ms, unless it takes none.
+// The store must last longer than `store_lasts_more_than_ms`, unless it takes no time.
 void ExpectEachCancelPressAskedOrLeftToBeRead(const host::Procedure& procedure,
                                               const CancelPresses& presses = {});
 

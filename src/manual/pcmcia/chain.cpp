@@ -171,11 +171,25 @@ std::string RangesText(const std::vector<std::string>& names, const char* one, c
 
 }  // namespace
 
-// A set that takes its gain from a range that reads high rises with it, and is not the cause.
+// A set takes its drift in gain from another, which may have taken it from a third: only the last
+// of them measures it. A set rises with that one where it reads high, and is then not the cause;
+// a set between them passes the drift on whether it reads high from its own record or not.
 std::string RisesText(const FactorSets& sets) {
-  const auto rises = [&](std::uint8_t range_id) {
-    return std::ranges::any_of(
-        sets, [&](const CalFac* set) { return set->GetRangeId() == range_id && Rises(*set); });
+  const auto find = [&](std::uint8_t range_id) -> const CalFac* {
+    const auto found = std::ranges::find_if(sets, [range_id](const CalFac* set) {
+      return set->enabled() && set->GetRangeId() == range_id;
+    });
+    return found != sets.end() ? *found : nullptr;
+  };
+  // Whether the set that measured the drift of `set`'s gain, not `set` itself, reads high.
+  const auto follows = [&](const CalFac* set) {
+    const CalFac* source = find(set->GainFrom());
+    for (std::size_t hops = 0; source != nullptr && hops < sets.size(); ++hops) {
+      const CalFac* next = find(source->GainFrom());
+      if (next == nullptr || next == source) return Rises(*source);
+      source = next;
+    }
+    return false;
   };
   std::vector<std::string> causes;
   std::vector<std::string> followers;
@@ -184,8 +198,7 @@ std::string RisesText(const FactorSets& sets) {
     if (!set->enabled()) continue;
     const char* name = RangeName(set->GetRangeId());
     const std::string shown = name ? name : sys::Format("%u", set->GetRangeId());
-    const bool follows = rises(set->GainFrom());
-    if (Rises(*set) && !follows) {
+    if (Rises(*set) && !follows(set)) {
       causes.push_back(shown);
       continue;
     }

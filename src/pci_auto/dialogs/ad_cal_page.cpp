@@ -5,6 +5,7 @@
 #include "device_interface/converters.h"
 #include "device_interface/log_stream.h"
 #include "device_interface/pci_board.h"
+#include "pci_auto/engine/results.h"
 #include "platform/system/text.h"
 
 namespace {
@@ -56,6 +57,12 @@ void dqPCIADCalPropertyPage::Calibrate() {
     return StoreResult(stored);
   });
   FinishAndClose();
+}
+
+void dqPCIADCalPropertyPage::ShowFailureMessage() {
+  if ((ResultCode & 0xFF) != kImplausibleReference) return StepRunPage::ShowFailureMessage();
+  ShowTexts(kIncompleteText,
+            "A stored reference voltage is implausible. The new calibration was not stored.");
 }
 
 std::int32_t dqPCIADCalPropertyPage::CalibrateRange(dqPCIBoardCal& engine, unsigned range) {

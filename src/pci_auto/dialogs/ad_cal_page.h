@@ -27,6 +27,7 @@ class dqPCIADCalPropertyPage : public StepRunPage {
 
   bool OnInitDialog() override;
   void Calibrate() override;
+  void ShowFailureMessage() override;
 
   dqWCalPCIAddressHelper BoardAddresses() const;
   // The engine for the board's type, after it has taken up the files. Null where there is none.

@@ -36,6 +36,9 @@ class dqCalJovarkA : public JovarkBoardCal {
   enum Pot : std::uint8_t { kGainPot, kOffsetPot };
   struct OutputSearch;
 
+  // Within 8 % of the nominal voltage of a reference, or ground.
+  bool IsPlausibleReference(unsigned index, float volts) const override;
+
   static constexpr unsigned kInputRanges = 4;
   static constexpr std::uint16_t kPotDataPattern = kTrimDataPattern | kInputChipSelect;
 

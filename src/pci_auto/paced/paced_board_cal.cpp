@@ -258,15 +258,26 @@ float PacedBoardCal::WriteReferenceVoltage(unsigned index, float volts) {
 
 std::int32_t PacedBoardCal::RunStep(unsigned place, const std::function<std::int32_t()>& searches) {
   abandoned_ = false;
+  abandoned_for_ = kDidNotConverge;
   const std::int32_t reason = searches();
-  if (abandoned_) return ADFailure(kDidNotConverge, place);
+  if (abandoned_) return ADFailure(abandoned_for_, place);
   return reason == kCalOk ? kCalOk : ADFailure(reason, place);
 }
 
 std::int32_t PacedBoardCal::Reason(std::uint8_t code, const EndReasons& ends) const {
-  if (abandoned_) return kDidNotConverge;
+  if (abandoned_) return abandoned_for_;
   if (code >= kTopCode - ends.margin) return ends.at_top;
   return code <= kBottomCode + ends.margin ? ends.at_bottom : kCalOk;
+}
+
+float PacedBoardCal::Reference(unsigned index) {
+  const float volts = ReadReferenceVoltage(index);
+  if (abandoned_ || IsPlausibleReference(index, volts)) return static_cast<float>(Finite(volts));
+  lout(kLogFailure) << mark << "FAILURE: stored reference " << index << " = " << volts
+                    << " V is implausible." << mark;
+  abandoned_ = true;
+  abandoned_for_ = kImplausibleReference;
+  return std::numeric_limits<float>::quiet_NaN();
 }
 
 double PacedBoardCal::Finite(double value) {

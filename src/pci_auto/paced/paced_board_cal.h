@@ -30,9 +30,10 @@ constexpr EndReasons Swapped(EndReasons ends) { return {ends.at_bottom, ends.at_
 // What the Vemrin and Jovark engines share: registers in memory at base address 2, a converter that
 // paces itself through a block of samples, two outputs, and the EEPROM of the PLX bridge.
 //
-// A step is abandoned when an acquisition does not end, or when a number that it needs is not
-// finite. From then on its readings are NaN and do not touch the board, its searches stop, and its
-// result is kDidNotConverge. The next step starts afresh.
+// A step is abandoned when an acquisition does not end, when a number that it needs is not finite,
+// or when a stored reference is one that no sound board holds. From then on its readings are NaN
+// and do not touch the board, its searches stop, and its result is kDidNotConverge, or
+// kImplausibleReference for the reference. The next step starts afresh.
 class PacedBoardCal : public dqPCIBoardCal {
  public:
   // Disconnects the calibration source.
@@ -148,9 +149,11 @@ class PacedBoardCal : public dqPCIBoardCal {
   // These three abandon the step when they have no proper number to give.
   double Finite(double value);
   std::int32_t Whole(double value);
-  float Reference(unsigned index) {
-    return static_cast<float>(Finite(ReadReferenceVoltage(index)));
-  }
+  // A stored reference, read afresh at each use, that the step may take.
+  float Reference(unsigned index);
+  // Whether a sound board can hold this value as its reference. Any value, unless a model knows the
+  // references that it is built with.
+  virtual bool IsPlausibleReference(unsigned /*index*/, float /*volts*/) const { return true; }
 
   dqMMCalDevHelper eepromAccess;
   dqPLXEEPROM eeprom;
@@ -163,6 +166,7 @@ class PacedBoardCal : public dqPCIBoardCal {
 
   MemoryMap map_;
   bool abandoned_ = false;
+  std::int32_t abandoned_for_ = kDidNotConverge;
 };
 
 template <class Chip>

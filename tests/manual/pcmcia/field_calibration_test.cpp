@@ -188,15 +188,23 @@ TEST(FieldCalibration, TheRangesThatReadHighAreNamedAndNothingIsStored) {
   const auto five_volts_rise = [](FendrilCard& card) {
     ASSERT_TRUE(card.Inject(sim::Fault::kRisingGain));
   };
-  const auto ten_volts_record_without_gain_error = [](FendrilCard& card) {
-    constexpr std::size_t kRecord = 1 + 6;  // The second, by range code.
-    constexpr std::uint16_t kLargestFactor = 0xFFF;
-    Bytes& records = card.factory_tuples[0].data;
-    ASSERT_EQ(records[kRecord], dq::kBip10Volts);
-    records[kRecord + 4] = kLargestFactor & 0xFF;
-    records[kRecord + 5] = kLargestFactor >> 8;
-    card.Program(300);
+  // The records lie in the order of the range codes, the unipolar ones after the bipolar.
+  const auto records_without_gain_error = [](std::vector<std::size_t> records) {
+    return [records](FendrilCard& card) {
+      constexpr std::uint16_t kLargestFactor = 0xFFF;
+      constexpr std::uint8_t kRangeCodes[] = {dq::kBip5Volts, dq::kBip10Volts, dq::kBip2_5Volts,
+                                              dq::kBip1_25Volts, dq::kUni10Volts};
+      Bytes& data = card.factory_tuples[0].data;
+      for (const std::size_t record : records) {
+        const std::size_t at = 1 + 6 * record;
+        ASSERT_EQ(data[at], kRangeCodes[record]);
+        data[at + 4] = kLargestFactor & 0xFF;
+        data[at + 5] = kLargestFactor >> 8;
+      }
+      card.Program(300);
+    };
   };
+  const auto ten_volts_record_without_gain_error = records_without_gain_error({1});
   const sim::FendrilCardModel two_ranges = {"Card", 0x3C, 12, 2};
   constexpr char kFiveVolts[] = "The +/-5 Volts range reads high, which no factor can correct.";
   constexpr char kTenVolts[] = "The +/-10 Volts range reads high, which no factor can correct.";
@@ -212,6 +220,12 @@ TEST(FieldCalibration, TheRangesThatReadHighAreNamedAndNothingIsStored) {
        kFiveVolts + std::string(" The other range takes its correction from it.")},
       {test::EightRanges(), 3, ten_volts_record_without_gain_error, kTenVolts},
       {two_ranges, 3, ten_volts_record_without_gain_error, kTenVolts},
+      // The 0-10 V range takes its drift from the +/-10 V range, but that drift does not make it
+      // read high: its own record does.
+      {test::EightRanges(), 3, records_without_gain_error({4}),
+       "The 0-10 Volts range reads high, which no factor can correct."},
+      {test::EightRanges(), 3, records_without_gain_error({1, 4}),
+       "The +/-10 Volts and 0-10 Volts ranges read high, which no factor can correct."},
   };
   for (const auto& [model, seed, spoil, text] : cases) {
     SCOPED_TRACE(text + " " + std::to_string(model.ranges));
@@ -250,9 +264,10 @@ TEST(FieldCalibration, ARangeIsSaidToReadHighOnlyWhereItsOwnPointsDo) {
       {{&ten_follows, &five_rises, &uni_ten_follows},
        "The +/-5 Volts range reads high, which no factor can correct. The other ranges take their "
        "correction from it."},
+      // The +/-10 V range reads high from its own record, and passes on only the drift of the
+      // +/-5 V range, which does not.
       {{&ten_follows, &five_falls, &two_and_a_half_falls, &uni_ten_follows},
-       "The +/-10 Volts range reads high, which no factor can correct. The 0-10 Volts range takes "
-       "its correction from it."},
+       "The +/-10 Volts and 0-10 Volts ranges read high, which no factor can correct."},
       {{&ten_follows, &five_rises},
        "The +/-5 Volts range reads high, which no factor can correct. The other range takes its "
        "correction from it."},
