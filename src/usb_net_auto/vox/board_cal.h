@@ -16,6 +16,8 @@ class DQDelay;
 // Results of these engines alone.
 constexpr std::int32_t kEepromWriteFailed = 11;
 constexpr std::int32_t kEepromReadFailed = 12;
+// A stored reference that no sound device holds.
+constexpr std::int32_t kImplausibleReference = 13;
 
 // Base of the engines of the vox and vo devices.
 //

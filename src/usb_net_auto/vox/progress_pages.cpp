@@ -54,6 +54,8 @@ std::string ReasonText(std::int32_t result, const std::string& range) {
       return "Error in writing to EEPROM memory.";
     case kEepromReadFailed:
       return kReadFailedText;
+    case kImplausibleReference:
+      return "The device's stored reference voltages are implausible. Nothing was stored.";
     default:
       return FailureText(result);
   }
