@@ -152,6 +152,58 @@ TEST(VoxRun, ZunketARefusesStoredReferencesThatNoSoundDeviceHolds) {
   ExpectImplausibleReferencesRefused<voUSBBoard>("ZunketA-vo");
 }
 
+// A device call that fails a run is said as the device's failure, not taken for readings that did
+// not converge. A spread of the calls of each run fails once.
+TEST(VoxRun, SaysTheDevicesFailureWhereACallFailsTheRun) {
+  for (const char* model : {"ZunketA-vox", "ZunketB-vo-153"}) {
+    SCOPED_TRACE(model);
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const auto sound = test::ReadyBoard(procedure);
+    const int first = sound->calls();
+    ASSERT_EQ(host::Calibrate(procedure, *sound).verdict, host::Verdict::kPass);
+    const int calls = sound->calls() - first;
+    int said = 0;
+    for (int n = 1; n <= calls; n += calls / 150) {
+      SCOPED_TRACE(n);
+      const auto board = test::ReadyBoard(procedure);
+      board->FailCall(n);
+      const host::Report report = host::Calibrate(procedure, *board);
+      if (report.verdict == host::Verdict::kPass) continue;
+      const std::string reason = report.transcript.entries.back().window.Item(kStep).text;
+      EXPECT_THAT(reason, testing::AnyOf("The board does not respond.",
+                                         "Error in writing to EEPROM memory."));
+      said += reason == "The board does not respond.";
+    }
+    EXPECT_GE(said, 20);
+  }
+}
+
+// The last call of a run gives the calibration output selector 0 again. Where the run switched it
+// to its references, it may still be on one of them; a run that never switched it changed nothing.
+TEST(VoxRun, SaysWhereTheCalibrationOutputMayStillBeOnAReference) {
+  const auto fail_last_call = [](const char* model) {
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const auto sound = test::ReadyBoard(procedure);
+    const int first = sound->calls();
+    host::Calibrate(procedure, *sound);
+    const auto board = test::ReadyBoard(procedure);
+    board->FailCall(sound->calls() - first);
+    const host::Report report = host::Calibrate(procedure, *board);
+    EXPECT_EQ(report.verdict, host::Verdict::kPass) << model;
+    EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
+    return report.transcript.Messages();
+  };
+  const std::string may_stay =
+      "The board does not respond.\n\nThe calibration output could not be put back: it may still "
+      "be "
+      "switched to a reference.";
+  EXPECT_THAT(fail_last_call("ZunketA-vox"), ElementsAre(may_stay));
+  EXPECT_THAT(fail_last_call("ZunketB-vo-189"), ElementsAre(may_stay));
+  EXPECT_THAT(fail_last_call("WilvetB-vox-208"), testing::IsEmpty());
+}
+
+// The run reads the stored time, and then the references. Where those cannot be read, nothing is
+// measured from them, nor stored.
 template <class Method, class Board>
 void ExpectUnreadReferencesFailTheRun(Board&& board) {
   constexpr int kReferenceRead = 2;
