@@ -102,7 +102,7 @@ void ExpectInputModeSaid(const Make& make) {
     device.FailCall(n, then);
     const InputRun run = RunInput(device);
     if (device.input().single_ended == 1) {
-      EXPECT_FALSE(run.transcript.Said("could not be put back"));
+      EXPECT_FALSE(run.transcript.Said("The input mode could not be put back"));
       continue;
     }
     ++left_differential[run.passed() ? 0 : 1];
@@ -203,6 +203,66 @@ TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
   };
   expect([] { return new sim::OlderUsb(test::Usb117()); });
   expect([] { return new sim::HobrinQ(1); });
+}
+
+// A device call that fails a run is said as the device's failure, not taken for readings that did
+// not converge or strayed: a scan that gave no samples leaves only the cleared buffer to average,
+// and a source that did not switch gives the readings of another. A spread of some 400 calls of
+// each run fails once, every call of a short run.
+TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
+  const auto expect = [](const std::function<sim::Board*()>& make) {
+    const std::unique_ptr<sim::Board> sound(make());
+    SCOPED_TRACE(sound->node().BoardName().c_str());
+    const int first = sound->calls();
+    ASSERT_TRUE(RunInput(*sound).passed());
+    const int calls = sound->calls() - first;
+    int said = 0;
+    for (int n = 1; n <= calls; n += 1 + calls / 400) {
+      const std::unique_ptr<sim::Board> device(make());
+      device->FailCall(n);
+      const InputRun run = RunInput(*device);
+      if (run.passed()) continue;
+      SCOPED_TRACE(n);
+      EXPECT_THAT(run.reason(), testing::AnyOf("The board does not respond.",
+                                               "Error in reading from EEPROM memory.",
+                                               "Error in writing cal factors to NvRAM."));
+      said += run.reason() == "The board does not respond.";
+    }
+    EXPECT_GE(said, std::min(calls, 400) / 4);
+  };
+  expect([] { return new sim::HobrinQ(1); });
+  expect([] { return new sim::HobrinK("HobrinK-130", 130, 1); });
+  expect([] { return new sim::HobrinZunketA(1); });
+  expect([] { return new sim::OlderUsb(test::Usb117()); });
+  expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); });
+}
+
+// The last call of a run closes the source. Where a step has left it on a reference, it may still
+// drive the CAL output and the inputs wired to it, and is said to; where the last step grounded
+// it, nothing is said.
+TEST(ChannelCalPage, SaysWhereTheSourceMayStillBeOnAReference) {
+  const auto fail_last_call = [](const auto& make) {
+    auto sound = make();
+    const int first = sound.calls();
+    RunInput(sound);
+    auto device = make();
+    device.FailCall(sound.calls() - first);
+    const InputRun run = RunInput(device);
+    EXPECT_TRUE(run.passed());
+    EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
+    return std::pair(run.transcript.Messages(), device.sources.back());
+  };
+  const auto [hobrin_k, k_source] =
+      fail_last_call([] { return sim::HobrinK("HobrinK-130", 130, 1); });
+  EXPECT_THAT(hobrin_k, testing::Contains("The board does not respond.\n\nThe calibration source "
+                                          "could not be put back: the CAL output may still be "
+                                          "switched to a reference."));
+  EXPECT_NE(k_source, 0);  // As the device holds it.
+  for (auto [messages, source] : {fail_last_call([] { return sim::HobrinQ(1); }),
+                                  fail_last_call([] { return sim::HobrinZunketA(1); })}) {
+    EXPECT_THAT(messages, Each(testing::Not(testing::HasSubstr("calibration source"))));
+    EXPECT_EQ(source, 0);
+  }
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {

@@ -11,6 +11,7 @@
 #include "platform/system/text.h"
 #include "usb_net_auto/channel_cal/board_types.h"
 #include "usb_net_auto/common/cal_time.h"
+#include "usb_net_auto/common/step_results.h"
 #include "usb_net_auto/ethernet/net_engines.h"
 #include "usb_net_auto/hobrin/hobrin_k_engine.h"
 #include "usb_net_auto/hobrin/hobrin_q_engine.h"
@@ -53,6 +54,7 @@ void ChannelCalPage::Calibrate() {
   read_failed_ = engine->read_failed() && ResultCode != kCalOk;
   Conclude([&] { return Store(*engine, type); });
   RestoreInputMode(*engine);
+  CloseSource(*engine);
   Finish();
 }
 
@@ -80,9 +82,20 @@ void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
                                   stays.c_str()));
 }
 
+// Left on a reference, the source drives the calibration output, and the inputs wired to it, with
+// that voltage.
+void ChannelCalPage::CloseSource(ChannelEngine& engine) {
+  const int error = engine.CloseSource();
+  if (error == dq::kNoError) return;
+  HearLatePresses();
+  ShowMessage(NotPutBackText(DeviceMessage(error), "The calibration source",
+                             "the CAL output may still be switched to a reference"));
+}
+
 void ChannelCalPage::ShowFailureMessage() {
-  if (!read_failed_) return EnginePage::ShowFailureMessage();
-  ShowTexts(kIncompleteText, kReadFailedText);
+  if (read_failed_) return ShowTexts(kIncompleteText, kReadFailedText);
+  if (IsDeviceError(ResultCode)) return ShowTexts(kIncompleteText, DeviceMessage(ResultCode));
+  EnginePage::ShowFailureMessage();
 }
 
 int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {

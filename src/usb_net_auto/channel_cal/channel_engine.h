@@ -53,6 +53,9 @@ class ChannelEngine {
   // error number; the input is then in the mode that GetSingleEnded reports.
   int RestoreInputMode();
   unsigned saved_input_mode() const { return saved_input_mode_; }
+  // Leaves the calibration source as the device is to be left, once. Returns the device library's
+  // error where the source may then still be switched to a reference, else 0.
+  virtual int CloseSource() { return dq::kNoError; }
   // Whether a read of the stored references, or of what tells the device's variant, failed.
   bool read_failed() const { return reference_error_ != dq::kNoError; }
 
