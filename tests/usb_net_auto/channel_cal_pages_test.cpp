@@ -161,24 +161,42 @@ TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
   EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, stops_reporting), unknown);
 }
 
-// An input that never reports its mode has none to be given back: the run requests no mode made of
-// the -1 that it read, and says that the mode is not known, even where the steps end in the one it
-// had.
-TEST(ChannelCalPage, SaysThatTheModeIsNotKnownWhereTheInputNeverReportsIt) {
-  const std::string unknown =
-      "The input mode could not be put back, as the device did not report it before the run: it is "
-      "not known which mode the inputs stay in.";
-  const auto run = [](auto device) {
-    device.input().reports_mode = false;
+// An input that reads -1 for its mode before the run has none to be given back: the run requests
+// no mode made of the -1. Where it still reads -1 and has refused no request, it lacks the setting
+// and ignores what is written, and nothing is said. Where the read before the run failed, the mode
+// that stays is said, even where the steps end in the one it had.
+TEST(ChannelCalPage, SaysThatTheModeWasNotPutBackOnlyWhereTheInputHasTheSetting) {
+  const std::string not_reported =
+      "The input mode could not be put back, as the device did not report it before the run: ";
+  const auto last_message = [](auto device, const std::function<void(decltype(device)&)>& fault,
+                               bool passes) {
+    fault(device);
     const InputRun run = RunInput(device);
-    EXPECT_TRUE(run.passed());
+    EXPECT_EQ(run.passed(), passes);
     EXPECT_LE(device.input().single_ended, 1U) << "A mode was requested that the input never had.";
     EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
     const std::vector<std::string> messages = run.transcript.Messages();
     return messages.empty() ? "" : messages.back();
   };
-  EXPECT_EQ(run(test::Usb117()), unknown);
-  EXPECT_EQ(run(sim::HobrinQ(1)), unknown);  // Its steps end single-ended, as it was.
+  const auto never_reports = [](auto& device) { device.input().reports_mode = false; };
+  const auto read_fails = [](auto& device) { device.input().failing_mode_reads = 1; };
+  // Its first request for a mode.
+  const auto refuses = [](auto& device) {
+    device.input().reports_mode = false;
+    device.input().call_fails = [refused = false]() mutable {
+      return !std::exchange(refused, true);
+    };
+  };
+  EXPECT_THAT(last_message(test::Usb117(), never_reports, true),
+              testing::Not(testing::HasSubstr("could not be put back")));
+  EXPECT_THAT(last_message(sim::HobrinQ(1), never_reports, true),
+              testing::Not(testing::HasSubstr("could not be put back")));
+  EXPECT_EQ(last_message(test::Usb117(), read_fails, true),
+            not_reported + "the inputs stay differential.");
+  EXPECT_EQ(last_message(sim::HobrinQ(1), read_fails, true),
+            not_reported + "the inputs stay single-ended.");  // As they were.
+  EXPECT_EQ(last_message(test::Usb117(), refuses, false),
+            not_reported + "it is not known which mode the inputs stay in.");
 }
 
 // A failed read of the stored references is said to have failed, not taken for a search that did
