@@ -199,17 +199,21 @@ TEST(ChannelCalPage, SaysThatTheModeWasNotPutBackOnlyWhereTheInputHasTheSetting)
             not_reported + "it is not known which mode the inputs stay in.");
 }
 
-// A failed read of the stored references is said to have failed, not taken for a search that did
-// not converge, and nothing is stored.
+// A failed read of the stored references, or of the tag that tells a HobrinM's variant, is said to
+// have failed, not taken for a search that did not converge, and nothing is stored.
 TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
-  const auto expect = [](const std::function<sim::Board*()>& make) {
+  // `retries` a failed read once, and needs a second failure.
+  const auto expect = [](const std::function<sim::Board*()>& make, const char* logged,
+                         bool retries = false) {
+    SCOPED_TRACE(logged);
     int struck = 0;
     for (int n = 1; n <= 100; ++n) {  // The references are read within the first 100 calls.
       const std::unique_ptr<sim::Board> device(make());
-      device->FailCall(n);
+      SCOPED_TRACE(device->node().BoardName().c_str());
+      device->FailCall(n, retries ? 1 : 0);
       const auto before = device->Stored();
       const InputRun run = RunInput(*device);
-      if (!run.Logged("Reference Voltages: read error")) continue;
+      if (!run.Logged(logged)) continue;
       ++struck;
       SCOPED_TRACE(n);
       EXPECT_FALSE(run.passed());
@@ -219,8 +223,11 @@ TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
     }
     EXPECT_GE(struck, 1) << "No failed call struck the read of the references.";
   };
-  expect([] { return new sim::OlderUsb(test::Usb117()); });
-  expect([] { return new sim::HobrinQ(1); });
+  constexpr char kReferences[] = "Reference Voltages: read error";
+  expect([] { return new sim::OlderUsb(test::Usb117()); }, kReferences);
+  expect([] { return new sim::HobrinQ(1); }, kReferences);
+  expect([] { return new sim::LudremA(1); }, kReferences, /*retries=*/true);
+  expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); }, "Tag: read error");
 }
 
 // A device call that fails a run is said as the device's failure, not taken for readings that did
