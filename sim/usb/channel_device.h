@@ -41,7 +41,13 @@ struct Terminals {
 struct ModalInput : dqAI {
   using dqAI::dqAI;
 
-  unsigned GetSingleEnded() const override { return reports_mode ? single_ended : kNoMode; }
+  unsigned GetSingleEnded() const override {
+    if (failing_mode_reads > 0) {
+      --failing_mode_reads;
+      return kNoMode;
+    }
+    return reports_mode ? single_ended : kNoMode;
+  }
   int SetSingleEnded(unsigned mode) override {
     if (call_fails()) return dq::kErrNotResponding;
     single_ended = mode;
@@ -51,6 +57,7 @@ struct ModalInput : dqAI {
 
   unsigned single_ended = 1;
   bool reports_mode = true;
+  mutable int failing_mode_reads = 0;  // The next reads of the mode fail, and give -1.
   int reloads = 0;
   std::function<bool()> call_fails = [] { return false; };  // Asked once for each request.
 };

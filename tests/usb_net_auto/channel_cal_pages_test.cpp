@@ -102,7 +102,7 @@ void ExpectInputModeSaid(const Make& make) {
     device.FailCall(n, then);
     const InputRun run = RunInput(device);
     if (device.input().single_ended == 1) {
-      EXPECT_FALSE(run.transcript.Said("could not be put back"));
+      EXPECT_FALSE(run.transcript.Said("The input mode could not be put back"));
       continue;
     }
     ++left_differential[run.passed() ? 0 : 1];
@@ -161,37 +161,59 @@ TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
   EXPECT_EQ(RefusePutBack<sim::HobrinQ>(hobrin_q, stops_reporting), unknown);
 }
 
-// An input that never reports its mode has none to be given back: the run requests no mode made of
-// the -1 that it read, and says that the mode is not known, even where the steps end in the one it
-// had.
-TEST(ChannelCalPage, SaysThatTheModeIsNotKnownWhereTheInputNeverReportsIt) {
-  const std::string unknown =
-      "The input mode could not be put back, as the device did not report it before the run: it is "
-      "not known which mode the inputs stay in.";
-  const auto run = [](auto device) {
-    device.input().reports_mode = false;
+// An input that reads -1 for its mode before the run has none to be given back: the run requests
+// no mode made of the -1. Where it still reads -1 and has refused no request, it lacks the setting
+// and ignores what is written, and nothing is said. Where the read before the run failed, the mode
+// that stays is said, even where the steps end in the one it had.
+TEST(ChannelCalPage, SaysThatTheModeWasNotPutBackOnlyWhereTheInputHasTheSetting) {
+  const std::string not_reported =
+      "The input mode could not be put back, as the device did not report it before the run: ";
+  const auto last_message = [](auto device, const std::function<void(decltype(device)&)>& fault,
+                               bool passes) {
+    fault(device);
     const InputRun run = RunInput(device);
-    EXPECT_TRUE(run.passed());
+    EXPECT_EQ(run.passed(), passes);
     EXPECT_LE(device.input().single_ended, 1U) << "A mode was requested that the input never had.";
     EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
     const std::vector<std::string> messages = run.transcript.Messages();
     return messages.empty() ? "" : messages.back();
   };
-  EXPECT_EQ(run(test::Usb117()), unknown);
-  EXPECT_EQ(run(sim::HobrinQ(1)), unknown);  // Its steps end single-ended, as it was.
+  const auto never_reports = [](auto& device) { device.input().reports_mode = false; };
+  const auto read_fails = [](auto& device) { device.input().failing_mode_reads = 1; };
+  // Its first request for a mode.
+  const auto refuses = [](auto& device) {
+    device.input().reports_mode = false;
+    device.input().call_fails = [refused = false]() mutable {
+      return !std::exchange(refused, true);
+    };
+  };
+  EXPECT_THAT(last_message(test::Usb117(), never_reports, true),
+              testing::Not(testing::HasSubstr("could not be put back")));
+  EXPECT_THAT(last_message(sim::HobrinQ(1), never_reports, true),
+              testing::Not(testing::HasSubstr("could not be put back")));
+  EXPECT_EQ(last_message(test::Usb117(), read_fails, true),
+            not_reported + "the inputs stay differential.");
+  EXPECT_EQ(last_message(sim::HobrinQ(1), read_fails, true),
+            not_reported + "the inputs stay single-ended.");  // As they were.
+  EXPECT_EQ(last_message(test::Usb117(), refuses, false),
+            not_reported + "it is not known which mode the inputs stay in.");
 }
 
-// A failed read of the stored references is said to have failed, not taken for a search that did
-// not converge, and nothing is stored.
+// A failed read of the stored references, or of the tag that tells a HobrinM's variant, is said to
+// have failed, not taken for a search that did not converge, and nothing is stored.
 TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
-  const auto expect = [](const std::function<sim::Board*()>& make) {
+  // `retries` a failed read once, and needs a second failure.
+  const auto expect = [](const std::function<sim::Board*()>& make, const char* logged,
+                         bool retries = false) {
+    SCOPED_TRACE(logged);
     int struck = 0;
     for (int n = 1; n <= 100; ++n) {  // The references are read within the first 100 calls.
       const std::unique_ptr<sim::Board> device(make());
-      device->FailCall(n);
+      SCOPED_TRACE(device->node().BoardName().c_str());
+      device->FailCall(n, retries ? 1 : 0);
       const auto before = device->Stored();
       const InputRun run = RunInput(*device);
-      if (!run.Logged("Reference Voltages: read error")) continue;
+      if (!run.Logged(logged)) continue;
       ++struck;
       SCOPED_TRACE(n);
       EXPECT_FALSE(run.passed());
@@ -201,8 +223,71 @@ TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
     }
     EXPECT_GE(struck, 1) << "No failed call struck the read of the references.";
   };
-  expect([] { return new sim::OlderUsb(test::Usb117()); });
+  constexpr char kReferences[] = "Reference Voltages: read error";
+  expect([] { return new sim::OlderUsb(test::Usb117()); }, kReferences);
+  expect([] { return new sim::HobrinQ(1); }, kReferences);
+  expect([] { return new sim::LudremA(1); }, kReferences, /*retries=*/true);
+  expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); }, "Tag: read error");
+}
+
+// A device call that fails a run is said as the device's failure, not taken for readings that did
+// not converge or strayed: a scan that gave no samples leaves only the cleared buffer to average,
+// and a source that did not switch gives the readings of another. A spread of some 400 calls of
+// each run fails once, every call of a short run.
+TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
+  const auto expect = [](const std::function<sim::Board*()>& make) {
+    const std::unique_ptr<sim::Board> sound(make());
+    SCOPED_TRACE(sound->node().BoardName().c_str());
+    const int first = sound->calls();
+    ASSERT_TRUE(RunInput(*sound).passed());
+    const int calls = sound->calls() - first;
+    int said = 0;
+    for (int n = 1; n <= calls; n += 1 + calls / 400) {
+      const std::unique_ptr<sim::Board> device(make());
+      device->FailCall(n);
+      const InputRun run = RunInput(*device);
+      if (run.passed()) continue;
+      SCOPED_TRACE(n);
+      EXPECT_THAT(run.reason(), testing::AnyOf("The board does not respond.",
+                                               "Error in reading from EEPROM memory.",
+                                               "Error in writing cal factors to NvRAM."));
+      said += run.reason() == "The board does not respond.";
+    }
+    EXPECT_GE(said, std::min(calls, 400) / 4);
+  };
   expect([] { return new sim::HobrinQ(1); });
+  expect([] { return new sim::HobrinK("HobrinK-130", 130, 1); });
+  expect([] { return new sim::HobrinZunketA(1); });
+  expect([] { return new sim::OlderUsb(test::Usb117()); });
+  expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); });
+}
+
+// The last call of a run closes the source. Where a step has left it on a reference, it may still
+// drive the CAL output and the inputs wired to it, and is said to; where the last step grounded
+// it, nothing is said.
+TEST(ChannelCalPage, SaysWhereTheSourceMayStillBeOnAReference) {
+  const auto fail_last_call = [](const auto& make) {
+    auto sound = make();
+    const int first = sound.calls();
+    RunInput(sound);
+    auto device = make();
+    device.FailCall(sound.calls() - first);
+    const InputRun run = RunInput(device);
+    EXPECT_TRUE(run.passed());
+    EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
+    return std::pair(run.transcript.Messages(), device.sources.back());
+  };
+  const auto [hobrin_k, k_source] =
+      fail_last_call([] { return sim::HobrinK("HobrinK-130", 130, 1); });
+  EXPECT_THAT(hobrin_k, testing::Contains("The board does not respond.\n\nThe calibration source "
+                                          "could not be put back: the CAL output may still be "
+                                          "switched to a reference."));
+  EXPECT_NE(k_source, 0);  // As the device holds it.
+  for (auto [messages, source] : {fail_last_call([] { return sim::HobrinQ(1); }),
+                                  fail_last_call([] { return sim::HobrinZunketA(1); })}) {
+    EXPECT_THAT(messages, Each(testing::Not(testing::HasSubstr("calibration source"))));
+    EXPECT_EQ(source, 0);
+  }
 }
 
 TEST(ChannelCalPage, PausesAndWaitsForOkEvenWhereTheNodeShowsNoDialogs) {

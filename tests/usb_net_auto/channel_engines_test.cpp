@@ -258,7 +258,7 @@ TEST(HobrinQ, ChecksTheFittedGainAndItsSources) {
   ExpectFailure(inverted, kGainTooLow);
 
   sim::HobrinQ no_ground(2);
-  ExpectFailure(no_ground, kNoConvergence,
+  ExpectFailure(no_ground, "The board does not respond.",
                 AtProgress(kBeforeTheFit, [&] { no_ground.refused_source = 0; }));
 
   sim::HobrinQ no_third_point(2);
@@ -314,10 +314,11 @@ TEST(OlderUsb, StoresSignedOffsetsAndOneSlopeForAllDifferentialRanges) {
   EXPECT_EQ(device.memory.Word(0x1F4C), 12);      // 2048 - 1988 x 1.024
 }
 
+// Said as the device library's error, which the scan returned.
 TEST(OlderUsb, FailsOnAScanThatIsLostOnOneChannel) {
   sim::OlderUsb device = test::Usb117();
   device.scan_faults.refused_channel = 1;
-  ExpectFailure(device, kNoConvergence);
+  ExpectFailure(device, "The scan lost samples.");
 }
 
 TEST(OlderUsb, RefusesADifferentialInputThatStaysNearGround) {
@@ -347,7 +348,7 @@ TEST(TwelveBitInputs, FailAStepWhoseInputModeCannotBeSet) {
     device.template FitAI<StuckModeInput>(12, 8);
     const auto before = device.Stored();
     const test::InputRun run = RunInput(device, test::Choose({0}));
-    EXPECT_EQ(run.reason(), kNoConvergence);
+    EXPECT_EQ(run.reason(), "This setting cannot be changed on the board.");
     EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
     EXPECT_TRUE(device.Stored() == before);
   };

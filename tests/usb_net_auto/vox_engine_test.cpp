@@ -34,7 +34,7 @@ struct Chooser : Engine {
     for (const auto& entry : this->VRefTable[range]) {
       text << ' ' << entry.Volts << ':' << entry.Source << ':' << entry.InputMode;
     }
-    return text.str().substr(1);
+    return text.str().empty() ? "" : text.str().substr(1);
   }
 };
 
@@ -58,13 +58,23 @@ TEST_F(VoxEngine, ZunketASortsItsReferencesAndPrefersAStoredGround) {
   EXPECT_EQ(engine.ListOf(1), "-5:12:0 5:4:0 0.05:0:0");
   EXPECT_EQ(engine.ListOf(4), "-0.625:9:0 0.625:1:0 0.05:0:0");
 
-  PutFloats(board.memory, 0x80, {0.1, 1.7, 1.71, 0.7, 0.69, -1, -2, 4, -4});
-  EXPECT_EQ(engine.ListOf(14), "-1:10:0 0.7:1:0 1.7:2:0 0:0:3");
-  EXPECT_EQ(engine.ListOf(0), "-4:12:0 -2:11:0 4:3:0 0:0:3");
+  // Each within 0.1 V of its nominal voltage, as on a sound device.
+  PutFloats(board.memory, 0x80,
+            {0.7249, 5.0999, -2.4001, 0.0999, -4.9001, 2.5999, -0.5251, 1.3499, -1.3499});
+  EXPECT_EQ(engine.ListOf(1), "-4.9001:12:0 5.0999:4:0 0.0999:0:0");
+  EXPECT_EQ(engine.ListOf(14), "-1.3499:10:0 0.7249:1:0 1.3499:2:0 0.0999:0:0");
+  EXPECT_EQ(engine.ListOf(4), "-0.5251:9:0 0.7249:1:0 0.0999:0:0");
+  // One 0.1 V off, in either direction, and the device holds no reference that can be trusted.
+  for (const float off : {0.1F, -0.1F}) {
+    SCOPED_TRACE(off);
+    PutFloats(board.memory, 0x80, {0.625, 5, -2.5, 0, -5, 2.5, -0.625F + off, 1.25, -1.25});
+    for (const int range : {1, 0, 14, 4}) EXPECT_EQ(engine.ListOf(range), "") << range;
+    EXPECT_EQ(engine.CalibrateStep(0), kImplausibleReference);
+  }
 
   sim::VoxZunketA<voUSBBoard> twin(1);
   twin.memory.PutFloat(0x90, 0.1);
-  EXPECT_THAT(Chooser<voZunketACal>(&twin, nullptr).ListOf(1), testing::EndsWith(" 0:0:0"));
+  EXPECT_EQ(Chooser<voZunketACal>(&twin, nullptr).ListOf(1), "");
 }
 
 TEST_F(VoxEngine, ZunketBSelectsItsReferencesByIndex) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "device_interface/converters.h"
@@ -97,40 +98,108 @@ TEST(VoxRun, OnlyAWholeRunWithATimeThatHoldsTellsTheDeviceLibrary) {
   EXPECT_EQ(input.done, 1);
 }
 
-// A flipped exponent bit throws a stored reference far out of every range's window. The record
-// of a range holds its reading at the lowest reference, below 0 V: a range left with none must
-// fail, say which range it is, and keep its records as they were.
+// A ZunketA holds its nine references within 0.1 V of +/-5, 2.5, 1.25, 0.625 and 0 V. One that is
+// misread or misstated further off would set the targets of its ranges wrong: the run fails at
+// once, says why, and stores nothing.
 template <class Generation>
-void ExpectRangeWithoutNegativeReferenceRefused(const char* model, int reference, int range,
-                                                const char* name) {
+void ExpectImplausibleReferencesRefused(const char* model) {
   SCOPED_TRACE(model);
-  constexpr int kExponentBit = 29;
-  constexpr int kRecords = 0xB0;
-  constexpr int kRangeBytes = 16 * 4;
-  sim::VoxZunketA<Generation> board(1);
-  const float volts = board.memory.Float(reference);
-  ASSERT_LT(volts, 0);
-  board.memory.PutFloat(reference, std::bit_cast<float>(std::bit_cast<std::uint32_t>(volts) ^
-                                                        std::uint32_t{1} << kExponentBit));
-  const std::vector<std::uint8_t> records =
-      board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes);
-
-  const host::Procedure& procedure = test::ProcedureOf(model);
-  const host::Report report = host::Calibrate(procedure, board);
-  EXPECT_FALSE(test::StatedSuccess(procedure, report));
-  EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text,
-            std::string("No stored reference below 0 V for the ") + name +
-                " range. Its correction is left as it was.");
-  EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
-  EXPECT_EQ(board.memory.Bytes(kRecords + range * kRangeBytes, kRangeBytes), records);
-  EXPECT_EQ(StoredTime(board, sim::VoxZunketA<Generation>::kCalTimeAddress), kNoTime);
+  constexpr int kReferences = 0x80;
+  constexpr int kMinusFive = kReferences + 5 * 4;  // As the device stores them.
+  constexpr int kPlusFive = kReferences;
+  using Board = sim::VoxZunketA<Generation>;
+  const auto shift = [](int address, float volts) {
+    return
+        [=](Board& board) { board.memory.PutFloat(address, board.memory.Float(address) + volts); };
+  };
+  const auto misstate = [](double ratio) {
+    return [=](Board& board) { ASSERT_TRUE(board.MisstateReferences(ratio)); };
+  };
+  const auto flip = [](int address, int bit) {
+    return [=](Board& board) {
+      const auto bits = std::bit_cast<std::uint32_t>(board.memory.Float(address));
+      board.memory.PutFloat(address, std::bit_cast<float>(bits ^ std::uint32_t{1} << bit));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(Board&)> fault;
+  } cases[] = {
+      {"+5 V read 0.25 V high", shift(kPlusFive, 0.25F)},
+      {"-5 V read 0.5 V low", shift(kMinusFive, -0.5F)},
+      {"all 5 % high", misstate(1.05)},
+      {"all 10 % low", misstate(0.9)},
+      {"-5 V with a flipped exponent bit", flip(kMinusFive, 29)},
+      {"+5 V with a flipped mantissa bit, 0.25 V high", flip(kPlusFive, 19)},
+  };
+  for (const auto& [what, fault] : cases) {
+    SCOPED_TRACE(what);
+    Board board(1);
+    fault(board);
+    const std::vector<std::uint8_t> before = board.Stored();
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const host::Report report = host::Calibrate(procedure, board);
+    EXPECT_FALSE(test::StatedSuccess(procedure, report));
+    EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text,
+              "The device's stored reference voltages are implausible. Nothing was stored.");
+    EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
+    EXPECT_EQ(board.Stored(), before);
+  }
 }
 
-TEST(VoxRun, ZunketARangeWithoutANegativeReferenceStoresNothing) {
-  // -5 V becomes about -9e19 V, and ±10 V is left with +5 V and ground.
-  ExpectRangeWithoutNegativeReferenceRefused<voxUSBBoard>("ZunketA-vox", 0x94, 0, "+/- 10 Volts");
-  // -0.625 V becomes about -3e-20 V, and ±1 V is left with +0.625 V and ground.
-  ExpectRangeWithoutNegativeReferenceRefused<voUSBBoard>("ZunketA-vo", 0xA0, 3, "+/- 1 Volts");
+TEST(VoxRun, ZunketARefusesStoredReferencesThatNoSoundDeviceHolds) {
+  ExpectImplausibleReferencesRefused<voxUSBBoard>("ZunketA-vox");
+  ExpectImplausibleReferencesRefused<voUSBBoard>("ZunketA-vo");
+}
+
+// A device call that fails a run is said as the device's failure, not taken for readings that did
+// not converge. A spread of the calls of each run fails once.
+TEST(VoxRun, SaysTheDevicesFailureWhereACallFailsTheRun) {
+  for (const char* model : {"ZunketA-vox", "ZunketB-vo-153"}) {
+    SCOPED_TRACE(model);
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const auto sound = test::ReadyBoard(procedure);
+    const int first = sound->calls();
+    ASSERT_EQ(host::Calibrate(procedure, *sound).verdict, host::Verdict::kPass);
+    const int calls = sound->calls() - first;
+    int said = 0;
+    for (int n = 1; n <= calls; n += calls / 150) {
+      SCOPED_TRACE(n);
+      const auto board = test::ReadyBoard(procedure);
+      board->FailCall(n);
+      const host::Report report = host::Calibrate(procedure, *board);
+      if (report.verdict == host::Verdict::kPass) continue;
+      const std::string reason = report.transcript.entries.back().window.Item(kStep).text;
+      EXPECT_THAT(reason, testing::AnyOf("The board does not respond.",
+                                         "Error in writing to EEPROM memory."));
+      said += reason == "The board does not respond.";
+    }
+    EXPECT_GE(said, 20);
+  }
+}
+
+// The last call of a run gives the calibration output selector 0 again. Where the run switched it
+// to its references, it may still be on one of them; a run that never switched it changed nothing.
+TEST(VoxRun, SaysWhereTheCalibrationOutputMayStillBeOnAReference) {
+  const auto fail_last_call = [](const char* model) {
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const auto sound = test::ReadyBoard(procedure);
+    const int first = sound->calls();
+    host::Calibrate(procedure, *sound);
+    const auto board = test::ReadyBoard(procedure);
+    board->FailCall(sound->calls() - first);
+    const host::Report report = host::Calibrate(procedure, *board);
+    EXPECT_EQ(report.verdict, host::Verdict::kPass) << model;
+    EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
+    return report.transcript.Messages();
+  };
+  const std::string may_stay =
+      "The board does not respond.\n\nThe calibration output could not be put back: it may still "
+      "be "
+      "switched to a reference.";
+  EXPECT_THAT(fail_last_call("ZunketA-vox"), ElementsAre(may_stay));
+  EXPECT_THAT(fail_last_call("ZunketB-vo-189"), ElementsAre(may_stay));
+  EXPECT_THAT(fail_last_call("WilvetB-vox-208"), testing::IsEmpty());
 }
 
 // The run reads the stored time, and then the references. Where those cannot be read, nothing is

@@ -11,6 +11,7 @@
 #include "platform/system/text.h"
 #include "usb_net_auto/channel_cal/board_types.h"
 #include "usb_net_auto/common/cal_time.h"
+#include "usb_net_auto/common/step_results.h"
 #include "usb_net_auto/ethernet/net_engines.h"
 #include "usb_net_auto/hobrin/hobrin_k_engine.h"
 #include "usb_net_auto/hobrin/hobrin_q_engine.h"
@@ -53,13 +54,16 @@ void ChannelCalPage::Calibrate() {
   read_failed_ = engine->read_failed() && ResultCode != kCalOk;
   Conclude([&] { return Store(*engine, type); });
   RestoreInputMode(*engine);
+  CloseSource(*engine);
   Finish();
 }
 
 // Left differential, every program that reads the inputs single-ended would read pairs. A failed
 // request that finds the input in its saved mode has nothing to put back.
 // An input that did not report its mode as the run began has none to be given back: the -1 that
-// it reported is no mode to request.
+// it reported is no mode to request. Where it still reports none and has refused no request, it
+// lacks the setting and has ignored what the steps wrote; one that reports a mode now, or refused
+// one, has the setting, and its read before the run failed.
 void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
   // What an input reports for a mode that it cannot tell.
   constexpr unsigned kUnknownMode = static_cast<unsigned>(-1);
@@ -68,6 +72,7 @@ void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
   if (saved && error == dq::kNoError) return;
   const unsigned mode = Node->Board()->AI()->GetSingleEnded();
   if (saved && mode == engine.saved_input_mode()) return;
+  if (!saved && mode == kUnknownMode && !engine.input_mode_refused()) return;
   const std::string stays = mode == kUnknownMode ? "it is not known which mode the inputs stay in"
                             : mode == 0          ? "the inputs stay differential"
                             : mode == 1          ? "the inputs stay single-ended"
@@ -80,9 +85,20 @@ void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
                                   stays.c_str()));
 }
 
+// Left on a reference, the source drives the calibration output, and the inputs wired to it, with
+// that voltage.
+void ChannelCalPage::CloseSource(ChannelEngine& engine) {
+  const int error = engine.CloseSource();
+  if (error == dq::kNoError) return;
+  HearLatePresses();
+  ShowMessage(NotPutBackText(DeviceMessage(error), "The calibration source",
+                             "the CAL output may still be switched to a reference"));
+}
+
 void ChannelCalPage::ShowFailureMessage() {
-  if (!read_failed_) return EnginePage::ShowFailureMessage();
-  ShowTexts(kIncompleteText, kReadFailedText);
+  if (read_failed_) return ShowTexts(kIncompleteText, kReadFailedText);
+  if (IsDeviceError(ResultCode)) return ShowTexts(kIncompleteText, DeviceMessage(ResultCode));
+  EnginePage::ShowFailureMessage();
 }
 
 int ChannelCalPage::RunStep(ChannelEngine& engine, int step) {

@@ -9,8 +9,9 @@
 // Runs a ChannelEngine's steps and, when all have passed, stores the coefficients and then the
 // time. A store that does not hold, also one of references from a file before the steps, fails
 // the run and ends what is written. It pauses after each step and waits for OK at the end, whatever
-// the node says about dialogs. However the run ends, the input gets its mode back; a message says
-// where it cannot, once the presses of Cancel made while the run stored have been heard.
+// the node says about dialogs. However the run ends, the input gets its mode back and the
+// calibration source is left as the device is to be left; a message says where either cannot, once
+// the presses of Cancel made while the run stored have been heard.
 class ChannelCalPage : public EnginePage {
  public:
   ChannelCalPage(const dqComponentNode* node, int template_id, std::string caption);
@@ -29,6 +30,7 @@ class ChannelCalPage : public EnginePage {
   int Store(ChannelEngine& engine, int type);
   void ShowCalTime(ChannelEngine& engine);
   void RestoreInputMode(ChannelEngine& engine);
+  void CloseSource(ChannelEngine& engine);
   // A read that failed is said to have, rather than that the run did not converge.
   void ShowFailureMessage() override;
 

@@ -38,7 +38,9 @@ const char* ChannelEngine::StepModeText(int step) const {
 }
 
 int ChannelEngine::SetInputMode(const CalStep& step) {
-  return board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
+  const int error = board_.AI()->SetSingleEnded(step.differential() ? 0 : 1);
+  if (error != dq::kNoError) input_mode_refused_ = true;
+  return error;
 }
 
 int ChannelEngine::MeasureEnabled(int first, int last, double* means,

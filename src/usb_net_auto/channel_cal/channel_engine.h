@@ -53,6 +53,12 @@ class ChannelEngine {
   // error number; the input is then in the mode that GetSingleEnded reports.
   int RestoreInputMode();
   unsigned saved_input_mode() const { return saved_input_mode_; }
+  // Whether the input refused a mode that a step requested: it has the setting, whatever it
+  // reported.
+  bool input_mode_refused() const { return input_mode_refused_; }
+  // Leaves the calibration source as the device is to be left, once. Returns the device library's
+  // error where the source may then still be switched to a reference, else 0.
+  virtual int CloseSource() { return dq::kNoError; }
   // Whether a read of the stored references, or of what tells the device's variant, failed.
   bool read_failed() const { return reference_error_ != dq::kNoError; }
 
@@ -147,6 +153,7 @@ class ChannelEngine {
   int reference_error_ = dq::kNoError;
   // A store of references that did not hold.
   bool references_lost_ = false;
+  bool input_mode_refused_ = false;
 
  private:
   int cal_time_address_;

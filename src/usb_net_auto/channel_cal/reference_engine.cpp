@@ -54,7 +54,15 @@ ReferenceEngine::ReferenceEngine(dqBoard& board, DeviceMemory memory, DQDelay* d
   SetSource(kGroundSource);
 }
 
-ReferenceEngine::~ReferenceEngine() { SetSource(model_.closing_source); }
+ReferenceEngine::~ReferenceEngine() {
+  if (!source_closed_) SetSource(model_.closing_source);
+}
+
+int ReferenceEngine::CloseSource() {
+  if (std::exchange(source_closed_, true)) return dq::kNoError;
+  const int error = SetSource(model_.closing_source);
+  return may_be_on_reference_ ? error : dq::kNoError;
+}
 
 void ReferenceEngine::Prepare() {
   BuildStepList();
@@ -71,13 +79,30 @@ void ReferenceEngine::BuildStepList() {
 }
 
 int ReferenceEngine::SetSource(int source) {
-  return dqSetConfig(dq::kBoardInfo, board_.UserNum(), 0, dq::kItemCalSource, source);
+  const int error = dqSetConfig(dq::kBoardInfo, board_.UserNum(), 0, dq::kItemCalSource, source);
+  // A refused switch may have left the source where it was, or gone part of the way.
+  const bool to_reference = source > kGroundSource;
+  may_be_on_reference_ =
+      error == dq::kNoError ? to_reference : may_be_on_reference_ || to_reference;
+  return error;
 }
 
 int ReferenceEngine::SwitchSource(int source) {
-  const int error = SetSource(source);
+  const int error = SelectSource(source);
   delay_->Delay(kSettlingUnits);
   return error;
+}
+
+int ReferenceEngine::SelectSource(int source) {
+  const int error = SetSource(source);
+  if (switch_error_ == dq::kNoError) switch_error_ = error;
+  return error;
+}
+
+int ReferenceEngine::Blamed(int result) {
+  const int error = std::exchange(switch_error_, dq::kNoError);
+  const bool by_readings = result != kCalOk && !IsDeviceError(result) && !IsDeclined(result);
+  return by_readings && error != dq::kNoError ? error : result;
 }
 
 int ReferenceEngine::CalSource(int range) const {
@@ -115,7 +140,7 @@ int ReferenceEngine::CalibrateStep(int step) {
   // The next step's reference settles during the pause between the steps.
   const bool gain_follows = result == kCalOk && !last && steps_[step + 1].gain();
   SetSource(gain_follows ? CalSource(steps_[step + 1].range) : kGroundSource);
-  return result;
+  return Blamed(result);
 }
 
 int ReferenceEngine::RunGainStep(int range) {

@@ -29,6 +29,7 @@ class ReferenceEngine : public ChannelEngine {
 
   void Prepare() override;
   int CalibrateStep(int step) override;
+  int CloseSource() override;
   void ReadADCCoefficients() override;
   bool WriteADCCoefficients() override;
 
@@ -65,9 +66,15 @@ class ReferenceEngine : public ChannelEngine {
   virtual int CalibrateOffset(int range);
   virtual int CalibrateGain(int range);
 
-  // Both return the device library's error number. The second waits for the source to settle.
+  // All three return the device library's error number. The second waits for the source to settle.
+  // The last two are a step's own switches, to which a reading that fails after one of them failed
+  // is put down.
   int SetSource(int source);
   int SwitchSource(int source);
+  int SelectSource(int source);
+  // The result of a step: a reason that its readings give is the error of its failed switch, where
+  // it had one. Ready for the next step.
+  int Blamed(int result);
   // CalibrateGain for a device with negative references too. A line through the three readings of
   // each channel gives its readings at ground and at the positive reference.
   int FitBothReferences(int range, const std::function<double(float volts)>& to_counts);
@@ -84,4 +91,7 @@ class ReferenceEngine : public ChannelEngine {
 
   DQDelay* delay_;
   std::vector<float> references_;
+  int switch_error_ = dq::kNoError;  // Of the step's first source switch that failed.
+  bool may_be_on_reference_ = false;
+  bool source_closed_ = false;
 };

@@ -27,6 +27,8 @@ int dqHobrinBoardCal::MeasureChannels(int first, int last, int range, double* me
     if (!buffer_.Clear(model_.samples)) return kNoUsableReading;
     const ScanEnd end = Scan(channel, range);
     if (end.timed_out || (end.count == 0 && end.error == dq::kNoError)) return kScanTimedOut;
+    // The rest of the buffer is what Clear left, which says nothing of the input.
+    if (end.error != dq::kNoError && end.count < kEnoughSamples) return end.error;
 
     const bool enough = end.count >= kEnoughSamples;
     const auto samples = buffer_.First(enough ? end.count : model_.samples);

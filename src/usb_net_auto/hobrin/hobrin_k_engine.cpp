@@ -87,20 +87,22 @@ void dqHobrinKCal::SetGainTarget(int range) {
       (twelve_bit::kCalVolts + full_scale) * kMidScale / full_scale;
 }
 
-int dqHobrinKCal::CalibrateStep(int index) {
+int dqHobrinKCal::CalibrateStep(int index) { return Blamed(RunStep(index)); }
+
+int dqHobrinKCal::RunStep(int index) {
   if (!HasStep(index)) return kNoUsableReading;
   const CalStep& step = steps_[index];
   const int range = step.range;
 
   if (!step.gain()) {
-    SetSource(kGroundSource);
+    SelectSource(kGroundSource);
     if (PromptConnections() != ui::kOk) return kPromptDeclined;
     SetOffsetTarget(range);
     if (const int error = SetInputMode(step)) return error;
     return step.differential() ? CalibrateDiffOffset(range) : CalibrateOffset(range);
   }
 
-  SetSource(CalSource(range));
+  SelectSource(CalSource(range));
   const int answer = step.differential() ? PromptOddToGround() : PromptAllToCal();
   if (answer != ui::kOk) return kPromptDeclined;
   SetGainTarget(range);

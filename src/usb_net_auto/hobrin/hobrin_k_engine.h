@@ -16,6 +16,7 @@ class dqHobrinKCal : public dqHobrinQCal {
   float NominalVRef(unsigned index) const override;
 
  private:
+  int RunStep(int index);
   void BuildStepList() override;
   int ChannelOfCoefficient(int index) const override;
   double OffsetAdjustment(int /*range*/) const override { return 0; }

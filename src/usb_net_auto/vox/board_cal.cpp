@@ -79,9 +79,20 @@ voxUSBBoardCal::voxUSBBoardCal(UsbDevice device, DQDelay* delay)
 }
 
 voxUSBBoardCal::~voxUSBBoardCal() {
-  Board->SetCALOutput(0);
+  if (!cal_output_closed_) Board->SetCALOutput(0);
   int channel = 0;
   for (const std::uint32_t mode : SavedInputModes) AI->SetChanInputMode(channel++, mode);
+}
+
+int voxUSBBoardCal::CallFailed(int error) {
+  failed_call_error_ = error;
+  return error;
+}
+
+int voxUSBBoardCal::CloseCalOutput() {
+  if (std::exchange(cal_output_closed_, true)) return dq::kNoError;
+  const int error = Board->SetCALOutput(0);
+  return cal_output_moved_ ? error : dq::kNoError;
 }
 
 int voxUSBBoardCal::PrepareAI() {
@@ -117,7 +128,10 @@ int voxUSBBoardCal::MeasureReference(Step step, const VRefEntry& reference, FitP
 
   if (!std::isfinite(reference.Volts)) return kNoUsableReading;  // Erased memory.
   // The last source, measured in this one's place, could still give a line within the limits.
-  if (const int error = Board->SetCALOutput(reference.Source); error != dq::kNoError) return error;
+  cal_output_moved_ = true;
+  if (const int error = Board->SetCALOutput(reference.Source); error != dq::kNoError) {
+    return CallFailed(error);
+  }
   if (AI != nullptr) AI->SetChanInputMode(step.Channel, reference.InputMode);
   Reading discarded;
   GetRawData(step.Channel, step.Range, discarded.mean, discarded.deviation, discarded.jump);
@@ -167,16 +181,18 @@ int voxUSBBoardCal::GetRawData(int channel, int range, double& mean, double& dev
   Scan scan = RunScan(channel, range);
   if (scan.status != dq::kScanIdle && scan.count < Samples) scan = RunScan(channel, range);
   // The count that goes with a refused start is that of an earlier scan.
-  if (scan.start_error != dq::kNoError) return scan.start_error;
+  if (scan.start_error != dq::kNoError) return CallFailed(scan.start_error);
   if (scan.polls >= kMostPolls && scan.count < Samples) return kScanTimedOut;
 
   const std::span<const std::uint16_t> samples = ScanBuffer.First(scan.count);
-  if (samples.empty()) return scan.status_error != dq::kNoError ? scan.status_error : kScanTimedOut;
+  if (samples.empty()) {
+    return scan.status_error != dq::kNoError ? CallFailed(scan.status_error) : kScanTimedOut;
+  }
   mean = MeanOf(samples);
   deviation = DeviationOf(samples, mean);
   jump = LargestJumpOf(samples);
   lout(kLogStep) << "avg: " << mean << "   sdv: " << deviation << "   adj_diff<=" << jump << endl;
-  return scan.status_error;
+  return scan.status_error != dq::kNoError ? CallFailed(scan.status_error) : dq::kNoError;
 }
 
 voxUSBBoardCal::Scan voxUSBBoardCal::RunScan(int channel, int range) {

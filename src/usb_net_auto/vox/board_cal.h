@@ -16,6 +16,8 @@ class DQDelay;
 // Results of these engines alone.
 constexpr std::int32_t kEepromWriteFailed = 11;
 constexpr std::int32_t kEepromReadFailed = 12;
+// A stored reference that no sound device holds.
+constexpr std::int32_t kImplausibleReference = 13;
 
 // Base of the engines of the vox and vo devices.
 //
@@ -75,12 +77,20 @@ class voxUSBBoardCal {
   bool WriteCalTime() const;
   // Makes the device library use the new corrections.
   void EndAI() const;
+  // Gives the calibration output selector 0, once. Returns the device library's error where the
+  // output may then still be switched to a reference that a step selected, else 0.
+  int CloseCalOutput();
+  // The device library's error of the last device call that failed a step, or 0. A step's result
+  // that equals it is that call's failure.
+  int failed_call_error() const { return failed_call_error_; }
 
  protected:
   static constexpr std::uint16_t kCalOutputMode = 2;
   static constexpr std::uint16_t kGroundMode = 3;
 
   const UsbDevice& device() const { return device_; }
+  // Notes the error of a device call that fails the step, and returns it.
+  int CallFailed(int error);
   DeviceMemory Memory() const { return DeviceMemory::OfBoard(*Board); }
 
   AIRange Bits;
@@ -130,6 +140,9 @@ class voxUSBBoardCal {
   Reading ReadUntilLevel(Step step, const Watch& watch);
 
   UsbDevice device_;
+  bool cal_output_moved_ = false;  // By a request of this engine, refused or not.
+  bool cal_output_closed_ = false;
+  int failed_call_error_ = 0;
 };
 
 using voUSBBoardCal = voxUSBBoardCal;

@@ -4,6 +4,7 @@
 
 #include "device_interface/log_stream.h"
 #include "framework/bold_font.h"
+#include "framework/configuration.h"
 #include "framework/result_texts.h"
 #include "platform/system/text.h"
 #include "usb_net_auto/common/step_results.h"
@@ -54,6 +55,8 @@ std::string ReasonText(std::int32_t result, const std::string& range) {
       return "Error in writing to EEPROM memory.";
     case kEepromReadFailed:
       return kReadFailedText;
+    case kImplausibleReference:
+      return "The device's stored reference voltages are implausible. Nothing was stored.";
     default:
       return FailureText(result);
   }
@@ -78,6 +81,7 @@ void UsbProgressPage::Calibrate() {
     RunSteps(engine->StepCount(), [&](int step) { return RunStep(*engine, step); });
     Conclude([&] { return AfterPass(*engine); });
     RunResult = ResultCode;
+    CloseCalOutput(*engine);
   } else {
     ConcludeNothingToRun();
     RunResult = dq::kErrNotSupported;
@@ -96,8 +100,17 @@ std::int32_t UsbProgressPage::RunStep(voxUSBBoardCal& engine, int step) {
                                       range.c_str(), side_.noun));
 
   const std::int32_t result = Perform([&] { return (engine.*side_.calibrate_step)(step); });
+  failed_call_ = result != kCalOk && result == engine.failed_call_error();
   if (result == kCalOk && !aborted_ && Node->ShowCalibrationDialogs()) PauseAfterStep();
   return result;
+}
+
+void UsbProgressPage::CloseCalOutput(voxUSBBoardCal& engine) {
+  const int error = engine.CloseCalOutput();
+  if (error == dq::kNoError) return;
+  HearLatePresses();
+  ShowMessage(NotPutBackText(DeviceMessage(error), "The calibration output",
+                             "it may still be switched to a reference"));
 }
 
 void UsbProgressPage::ShowSuccessMessage() {
@@ -108,6 +121,7 @@ void UsbProgressPage::ShowSuccessMessage() {
 }
 
 void UsbProgressPage::ShowFailureMessage() {
+  if (failed_call_) return ShowTexts(kIncompleteText, DeviceMessage(ResultCode));
   ShowTexts(kIncompleteText, ReasonText(ResultCode, step_range_));
 }
 

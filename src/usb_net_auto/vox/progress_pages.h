@@ -37,9 +37,12 @@ class UsbProgressPage : public EnginePage {
 
  private:
   std::int32_t RunStep(voxUSBBoardCal& engine, int step);
+  // Says where the output may still be switched to a reference.
+  void CloseCalOutput(voxUSBBoardCal& engine);
 
   Side side_;
-  std::string step_range_;  // Of the step that ran last, as the pages name it.
+  std::string step_range_;    // Of the step that ran last, as the pages name it.
+  bool failed_call_ = false;  // Whether that step ended on a device call that failed.
 };
 
 // The inputs. It shows the time of the last calibration, and renews it after a pass. A time that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "device_interface/log_stream.h"
@@ -24,6 +25,26 @@ int IndexOf(int range) { return static_cast<int>(std::ranges::find(kRanges, rang
 
 bool IsNan(float value) { return std::isnan(value); }
 
+// The ZunketA's references in ascending order, as the factory makes them. A sound device holds each
+// well within 0.1 V of its own; one further off has been misread or misstated, and would set every
+// target of its ranges wrong.
+constexpr float kZunketANominalVolts[] = {-5, -2.5, -1.25, -0.625, 0, 0.625, 1.25, 2.5, 5};
+constexpr float kZunketATolerance = 0.1F;
+
+bool ArePlausible(std::span<const float> sorted) {
+  if (sorted.size() != std::size(kZunketANominalVolts)) return false;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    const float nominal = kZunketANominalVolts[k];
+    if (sorted[k] > nominal - kZunketATolerance && sorted[k] < nominal + kZunketATolerance) {
+      continue;
+    }
+    lout(kLogFailure) << "Reference Values: " << sorted[k] << " lies 0.1 V or more from " << nominal
+                      << endl;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ZunketCal::ZunketCal(UsbDevice device, DQDelay* delay) : voxUSBBoardCal(std::move(device), delay) {
@@ -42,17 +63,22 @@ void ZunketCal::BuildStepList() {
 }
 
 int ZunketCal::CalibrateStep(int step) {
-  if (references_unread_) return kEepromReadFailed;
+  if (reference_failure_ != kCalOk) return reference_failure_;
   return voxUSBBoardCal::CalibrateStep(step);
 }
 
 std::optional<std::vector<float>> ZunketCal::StoredVRefs() {
   std::vector<float> volts(VRefCount());
-  references_unread_ = !Memory().ReadAll(VRefAddr, std::span(volts));
-  if (!references_unread_) return volts;
+  if (Memory().ReadAll(VRefAddr, std::span(volts))) return volts;
   lout(kLogFailure) << "Reference Values: read error " << Board->Err().ErrNo() << endl;
-  VRefTable.clear();
+  RefuseReferences(kEepromReadFailed);
   return std::nullopt;
+}
+
+int ZunketCal::RefuseReferences(int reason) {
+  reference_failure_ = reason;
+  VRefTable.clear();
+  return 0;
 }
 
 int ZunketCal::FillVRefTable(const std::vector<VRefEntry>& references, const VRefEntry& ground,
@@ -97,7 +123,11 @@ int voxZunketACal::ReadVRefs() {
   std::optional<std::vector<float>> read = StoredVRefs();
   if (!read) return 0;
   std::vector<float> stored = std::move(*read);
-  if (std::ranges::none_of(stored, IsNan)) std::ranges::sort(stored);
+  // An erased value keeps the order, and fails the run as a reading.
+  if (std::ranges::none_of(stored, IsNan)) {
+    std::ranges::sort(stored);
+    if (!ArePlausible(stored)) return RefuseReferences(kImplausibleReference);
+  }
 
   std::vector<VRefEntry> references;
   VRefEntry ground{0, device().is_vox ? kGroundMode : kReferenceMode, 0};

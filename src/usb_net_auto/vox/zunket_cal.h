@@ -7,14 +7,14 @@
 #include "usb_net_auto/vox/board_cal.h"
 
 // What the Zunket engines share: four bipolar ranges with a correction for each channel, and
-// references whose voltages the device keeps in its memory. A run whose references cannot be read
-// fails at its first step, and measures and stores nothing.
+// references whose voltages the device keeps in its memory. A run whose references cannot be read,
+// or that no sound device holds, fails at its first step, and measures and stores nothing.
 class ZunketCal : public voxUSBBoardCal {
  public:
   void BuildRangeList() final;
   // Every channel of the first range, then of the next.
   void BuildStepList() final;
-  // Fails every step without measuring where the references could not be read.
+  // Fails every step without measuring where the references could not be read or were refused.
   int CalibrateStep(int step) override;
 
  protected:
@@ -26,13 +26,16 @@ class ZunketCal : public voxUSBBoardCal {
   // zero, and then `ground`. `inner` is that distance as a part of the limits.
   int FillVRefTable(const std::vector<VRefEntry>& references, const VRefEntry& ground, double reach,
                     double inner);
+  // Leaves the table empty, so that every step fails for `reason`. Returns 0 ranges.
+  int RefuseReferences(int reason);
 
  private:
-  bool references_unread_ = false;
+  int reference_failure_ = 0;
 };
 
 // Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference,
-// and reads the record back. A range whose references hold none below 0 V stores nothing.
+// and reads the record back. A range whose references hold none below 0 V stores nothing. Stored
+// references that lie 0.1 V or more from their nominal voltages fail the run.
 class voxZunketACal : public ZunketCal {
  public:
   voxZunketACal(UsbDevice device, DQDelay* delay);
