@@ -160,6 +160,15 @@ TEST_F(BenchTest, ShowsTheResultUntilThePersonClosesIt) {
   EXPECT_FALSE(bench_.IsOpen());
 }
 
+// The longest result: a run on all channels but one, and one that was not chosen changed.
+TEST_F(BenchTest, ShowsTheResultOfARunOnSomeChannelsWhole) {
+  script_ = {[](const ui::WindowView& top) { ExpectAllTextsFit(top); }, Close{}};
+  bench_.ShowResult(
+      "HobrinM-tagged input: FAIL, worst error 1234.56 -> 1234.56 counts on channels 0, 1, 2, 3, "
+      "4, 5, 6, 1234.5 s of board time",
+      "The limit is 2.24 counts. A channel not chosen changed.");
+}
+
 TEST_F(BenchTest, ClosesByItsFocusedButtonToo) {
   script_ = {[](const ui::WindowView& top) {
                const auto focused =
