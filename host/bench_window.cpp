@@ -93,16 +93,59 @@ constexpr char kTurnHintText[] =
     "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
 // What a line of the wires' list surely holds, wires being wrapped whole onto the next line.
 constexpr std::size_t kWireLineLength = 50;
+// The lines that the status has room for as laid out, and what each of its lines surely holds.
+constexpr int kStatusLines = 2;
+constexpr std::size_t kStatusLineLength = 46;
+// The longest word of a name that a refusal quotes in full: one line of the status holds it.
+constexpr std::size_t kQuotedWordLength = 36;
+
+// How many lines the text takes, wrapped between words at this length.
+int LinesOf(std::string_view text, std::size_t length) {
+  int lines = 1;
+  std::size_t used = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::size_t word = end - start;
+    if (used > 0 && used + 1 + word > length) {
+      ++lines;
+      used = 0;
+    }
+    used += (used > 0 ? 1 : 0) + word;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// What a person typed, each word of it cut to what a line holds, so that a refusal that quotes it
+// shows whole.
+std::string Quoted(const std::string& typed) {
+  std::string quoted;
+  for (std::size_t start = 0; start <= typed.size();) {
+    const std::size_t end = std::min(typed.find(' ', start), typed.size());
+    std::string word = typed.substr(start, end - start);
+    if (word.size() > kQuotedWordLength) word = word.substr(0, kQuotedWordLength - 3) + "...";
+    quoted += (start > 0 ? " " : "") + word;
+    start = end + 1;
+  }
+  return "\"" + quoted + "\"";
+}
+
 // In the order of sim::Unit, as the lists of units name them.
 constexpr const char* kUnitNames[] = {"volts", "mA"};
 
-// Whether a person could cancel the run there: a button that says Cancel and can be pressed.
-bool OffersCancel(const ui::WindowView& window) {
-  return std::ranges::any_of(window.controls, [](const ui::ControlView& control) {
-    return control.kind == ui::Kind::kButton && control.visible && control.enabled &&
-           control.text.starts_with("Cancel");
+bool Pressable(const ui::ControlView& control) {
+  return control.kind == ui::Kind::kButton && control.visible && control.enabled;
+}
+
+// Whether a person could press a button there that says this.
+bool Offers(const ui::WindowView& window, std::string_view button) {
+  return std::ranges::any_of(window.controls, [&](const ui::ControlView& control) {
+    return Pressable(control) && control.text.starts_with(button);
   });
 }
+
+// Whether a person could cancel the run there.
+bool OffersCancel(const ui::WindowView& window) { return Offers(window, "Cancel"); }
 
 // A number keeps the word after it, its unit, so that a wrapped line parts no number from what it
 // counts: "206.8 s" stays on one line.
@@ -241,8 +284,11 @@ void BenchWindow::OnClicked(int id) {
   } else if (unknown) {
     Report(*unknown);
   } else if (id == kConnect) {
+    const bool shorted = bench.Shorted();
     bench.Connect(Field(kWireFrom), Field(kWireTo));
-    Report("The wire is connected.");
+    Report(bench.Shorted() && !shorted
+               ? "The wire is connected. It shorts the source: 0 volts lie across it."
+               : "The wire is connected.");
   } else if (id == kRemove) {
     const bool removed = bench.Disconnect(Field(kWireFrom), Field(kWireTo));
     Report(removed ? "The wire is removed." : "No such wire is in place.");
@@ -293,9 +339,18 @@ void BenchWindow::OnTimer(unsigned /*id*/) {
   ShowWires();
 }
 
-// The meter's leads go only on pins of the board: until both are, it reads nothing. It reads what
-// the board puts between them, either way round, else the source where that lies across them, and
-// else nothing.
+// What the board itself puts between two pins, with the leads either way round.
+std::optional<double> BenchWindow::BoardLevel(sim::Unit unit, const sim::Pin& plus,
+                                              const sim::Pin& minus) const {
+  if (const auto level = board_.Measure(unit, plus, minus)) return level;
+  if (const auto reversed = board_.Measure(unit, minus, plus)) return -*reversed;
+  return std::nullopt;
+}
+
+// The meter's leads go only on pins of the board: until both are, it reads nothing. Leads on one
+// pin read 0, and so do leads in volts on pins that wires join. Else it reads what the board puts
+// between them, or the difference of what it puts between each and a third pin, such as two
+// outputs against their ground; else the source where that lies across them; else nothing.
 void BenchWindow::ShowMeter() const {
   const sim::Bench& bench = board_.bench();
   const auto plus = bench.PinNamed(Field(kMeterPlus));
@@ -303,13 +358,18 @@ void BenchWindow::ShowMeter() const {
   std::string text;
   if (plus && minus) {
     const sim::Unit unit = ChosenUnit(kMeterUnit);
-    std::optional<double> reading = board_.Measure(unit, *plus, *minus);
-    if (!reading) {  // Leads the other way round read the same level, negated.
-      if (const auto reversed = board_.Measure(unit, *minus, *plus)) reading = -*reversed;
+    std::optional<double> reading;
+    if (*plus == *minus || (unit == sim::Unit::kVolts && bench.Joined(*plus, *minus))) reading = 0;
+    if (!reading) reading = BoardLevel(unit, *plus, *minus);
+    for (const sim::Pin& third : bench.pins) {
+      if (reading) break;
+      const auto high = BoardLevel(unit, *plus, third);
+      const auto low = high ? BoardLevel(unit, *minus, third) : std::nullopt;
+      if (low) reading = *high - *low;
     }
     if (!reading) reading = bench.Across(unit, *plus, *minus);
-    text = reading ? sys::Format("%+.6f %s", *reading, Field(kMeterUnit).c_str())
-                   : "Reads nothing between these pins.";
+    text = reading ? sys::Format("%+.6f %s", *reading + 0.0, Field(kMeterUnit).c_str())
+                   : "The meter reads nothing between these pins.";
   } else if ((!Field(kMeterPlus).empty() && !plus) || (!Field(kMeterMinus).empty() && !minus)) {
     text = "No such pin on this board.";
   }
@@ -391,11 +451,12 @@ void BenchWindow::ShowWires() {
     line_length += text.size();
   }
   Item(kWireList).SetText(list);
-  if (lines != wire_lines_) Lengthen(lines);
+  if (lines != wire_lines_) Lengthen(lines, status_lines_);
 }
 
-// Moves down what lies below the wires, from where the layout put it.
-void BenchWindow::Lengthen(int wire_lines) {
+// Moves down what lies below the wires, from where the layout put it, and makes the status as tall
+// as its lines need.
+void BenchWindow::Lengthen(int wire_lines, int status_lines) {
   if (laid_out_.empty()) {
     for (const int id : kBelowTheWires) laid_out_[id] = Item(id).Bounds();
     laid_out_[kWireList] = Item(kWireList).Bounds();
@@ -404,9 +465,11 @@ void BenchWindow::Lengthen(int wire_lines) {
   }
   const ui::Rect line = laid_out_.at(kWireList);
   const int lower = (wire_lines - 1) * line.height;
+  const int taller = (std::max(status_lines, kStatusLines) - kStatusLines) * line.height;
   for (const int id : kBelowTheWires) {
     ui::Rect bounds = laid_out_.at(id);
     bounds.y += lower;
+    if (id == kStatus) bounds.height += taller;
     Item(id).Move(bounds);
   }
   for (const int id : {kWireList, kWireGroup}) {
@@ -414,8 +477,9 @@ void BenchWindow::Lengthen(int wire_lines) {
     bounds.height += lower;
     Item(id).Move(bounds);
   }
-  Resize(ClientRect().width, window_height_ + lower);
+  Resize(ClientRect().width, window_height_ + lower + taller);
   wire_lines_ = wire_lines;
+  status_lines_ = status_lines;
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {
@@ -450,7 +514,7 @@ void BenchWindow::ApplySource() {
 }
 
 // A switch stands at a whole position: anything else leaves it where it was.
-void BenchWindow::SetSwitch(int& position) const {
+void BenchWindow::SetSwitch(int& position) {
   const std::optional<int> typed = Parsed<int>(Field(kSwitchPosition));
   if (!typed) {
     Report("A switch's position is a whole number, such as 0 or 1.");
@@ -466,19 +530,35 @@ std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fi
   if (board_.bench().pins.empty()) return "This board has no pins to wire.";
   for (const int field : fields) {
     if (!board_.bench().PinNamed(Field(field))) {
-      return "No pin \"" + Field(field) + "\" on this board: see \"Pin names to type\" above.";
+      return "No pin " + Quoted(Field(field)) + " on this board: see \"Pin names to type\" above.";
     }
   }
   return std::nullopt;
 }
 
-void BenchWindow::Report(const std::string& text) const {
+void BenchWindow::Report(const std::string& text) {
   Item(kStatus).SetText(NumbersKeptWithTheirUnits(text));
+  const int lines = std::max(LinesOf(text, kStatusLineLength), kStatusLines);
+  if (lines != status_lines_) Lengthen(wire_lines_, lines);
 }
 
 std::string WhyItStaysOpen(const ui::WindowView& run) {
   if (OffersCancel(run)) {
     return "The bench stays open while the run goes on: cancel the run in its own dialog.";
+  }
+  if (Offers(run, "Yes") && Offers(run, "No") && run.Text().find("quit?") != std::string::npos) {
+    return "The bench stays open while the run goes on. Its dialog asks whether to quit: Yes "
+           "there cancels the run, and No goes on with it.";
+  }
+  // A bar short of its end shows the run busy, unless another button than OK can start it again.
+  const bool busy = std::ranges::any_of(run.controls, [](const ui::ControlView& control) {
+    return control.kind == ui::Kind::kProgressBar && control.visible &&
+           control.position < control.maximum;
+  });
+  const bool idle = std::ranges::count_if(run.controls, Pressable) > 1;
+  if (Offers(run, "OK") && (!busy || idle)) {
+    return "The bench stays open until the run's dialog closes: press OK there, and then close "
+           "the bench, which shows the result.";
   }
   return "The bench stays open while the run goes on. Its dialog offers no Cancel now: once "
          "the run has ended, close the bench.";

@@ -50,18 +50,21 @@ class BenchWindow final : public ui::Dialog {
   void Turn(int steps);
   void ShowConversion() const;
   void ShowWires();
-  void Lengthen(int wire_lines);
+  void Lengthen(int wire_lines, int status_lines);
   void ApplySource();
+  std::optional<double> BoardLevel(sim::Unit unit, const sim::Pin& plus,
+                                   const sim::Pin& minus) const;
   void ShowMeter() const;
-  void SetSwitch(int& position) const;
+  void SetSwitch(int& position);
   std::optional<std::string> UnknownPin(std::initializer_list<int> fields) const;
-  void Report(const std::string& text) const;
+  void Report(const std::string& text);
 
   sim::Board& board_;
   std::vector<int> turned_;  // Steps from where each pot came.
   std::optional<unsigned> flashing_;
   bool finished_ = false;
   int wire_lines_ = 1;
+  int status_lines_ = 2;
   std::map<int, ui::Rect> laid_out_;  // In pixels, before any lines of wires were added.
   int window_height_ = 0;
 };

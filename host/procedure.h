@@ -32,6 +32,10 @@ struct Procedure {
   bool automatic = false;
   // The outputs are measured with the board's own input, which is therefore calibrated first.
   bool after_input = false;
+  // Where the run's dialogs let a person choose the channels, with a box for each: the worst error
+  // of each channel, from the board's truth. A run on some channels is judged on those chosen, and
+  // on the others being left as they were.
+  std::function<std::vector<double>(const sim::Board&)> channel_errors = {};
 };
 
 // All that a host does: it constructs the exported method, calls it and destroys it.

@@ -1,7 +1,10 @@
 #include "host/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <ranges>
+#include <vector>
 
 #include "host/recorder.h"
 #include "host/station.h"
@@ -34,9 +37,63 @@ const char* UnitsOf(const Procedure& procedure) {
 
 Verdict Judge(const Report& report) {
   if (report.endless || !report.transcript.Clipped().empty()) return Verdict::kFail;
+  if (report.others_changed) return Verdict::kFail;
   if (report.outcome == Outcome::kCancelled) return Verdict::kCancelled;
   const bool passed = report.outcome == Outcome::kCompleted && report.error_after <= report.limit;
   return passed ? Verdict::kPass : Verdict::kFail;
+}
+
+// Which channels the person chose, where the last choice that was taken, a window closed with OK
+// with a box for each channel, left some out.
+std::optional<unsigned> ChosenChannels(const Transcript& transcript, std::size_t channels) {
+  for (const Transcript::Entry& entry : transcript.entries | std::views::reverse) {
+    if (entry.result != ui::kOk) continue;
+    std::vector<bool> boxes;
+    for (const ui::ControlView& control : entry.window.controls) {
+      if (control.kind == ui::Kind::kCheckBox && control.visible) boxes.push_back(control.checked);
+    }
+    if (boxes.empty()) continue;
+    if (boxes.size() != channels || std::ranges::count(boxes, true) == std::ssize(boxes)) break;
+    unsigned chosen = 0;
+    for (std::size_t box = 0; box < boxes.size(); ++box) chosen |= unsigned{boxes[box]} << box;
+    return chosen;
+  }
+  return std::nullopt;
+}
+
+// The worst of the chosen channels' errors.
+double WorstOf(const std::vector<double>& errors, unsigned chosen) {
+  double worst = 0;
+  for (std::size_t channel = 0; channel < errors.size(); ++channel) {
+    if ((chosen >> channel & 1) != 0) worst = std::max(worst, errors[channel]);
+  }
+  return worst;
+}
+
+// Judges a run on some channels by those, and by the others being left as they were.
+void JudgeTheChosen(const std::vector<double>& before, const std::vector<double>& after,
+                    Report& report) {
+  report.chosen_channels = ChosenChannels(report.transcript, before.size());
+  if (!report.chosen_channels || after.size() != before.size()) return;
+  const unsigned chosen = *report.chosen_channels;
+  report.error_before = WorstOf(before, chosen);
+  report.error_after = WorstOf(after, chosen);
+  for (std::size_t channel = 0; channel < before.size(); ++channel) {
+    if ((chosen >> channel & 1) == 0 && after[channel] != before[channel]) {
+      report.others_changed = true;
+    }
+  }
+}
+
+// "channel 2", "channels 0, 3"
+std::string ChannelList(unsigned chosen) {
+  std::string list;
+  int count = 0;
+  for (int channel = 0; chosen >> channel != 0; ++channel) {
+    if ((chosen >> channel & 1) == 0) continue;
+    list += (count++ == 0 ? "" : ", ") + std::to_string(channel);
+  }
+  return (count == 1 ? "channel " : "channels ") + list;
 }
 
 }  // namespace
@@ -58,12 +115,17 @@ Session RunSession(sim::Board& board, const LibraryCall& call, const sim::Routin
 
 Report Calibrate(const Procedure& procedure, sim::Board& board, const SessionOptions& options) {
   const double error_before = board.WorstError(procedure.section);
+  const auto channel_errors = [&] {
+    return procedure.channel_errors ? procedure.channel_errors(board) : std::vector<double>{};
+  };
+  const std::vector<double> channels_before = channel_errors();
   Report report{RunSession(board, procedure.call, procedure.technician, options)};
   board.PowerCycle();
   report.outcome = procedure.outcome(report.transcript);
   report.error_before = error_before;
   report.error_after = board.WorstError(procedure.section);
   report.limit = board.Limit(procedure.section);
+  if (!channels_before.empty()) JudgeTheChosen(channels_before, channel_errors(), report);
   report.verdict = Judge(report);
   if (options.station != nullptr) {
     options.station->Record(Summary(procedure, report), Details(procedure, report));
@@ -127,9 +189,11 @@ Report CalibrateInFull(const Procedure& procedure, sim::Board& board, const Sess
 
 std::string Summary(const Procedure& procedure, const Report& report) {
   constexpr const char* kVerdicts[] = {"PASS", "FAIL", "CANCELLED"};
-  return sys::Format("%s: %s, worst error %.2f -> %.2f %s, %.1f s of board time",
+  const std::string on =
+      report.chosen_channels ? " on " + ChannelList(*report.chosen_channels) : "";
+  return sys::Format("%s: %s, worst error %.2f -> %.2f %s%s, %.1f s of board time",
                      procedure.Name().c_str(), kVerdicts[static_cast<int>(report.verdict)],
-                     report.error_before, report.error_after, UnitsOf(procedure),
+                     report.error_before, report.error_after, UnitsOf(procedure), on.c_str(),
                      report.board_seconds);
 }
 
@@ -137,6 +201,7 @@ std::string Details(const Procedure& procedure, const Report& report) {
   std::string details = sys::Format("The limit is %.2f %s.", report.limit, UnitsOf(procedure));
   if (!report.transcript.Clipped().empty()) details += " A text did not fit its control.";
   if (report.endless) details += " The run did not end by itself.";
+  if (report.others_changed) details += " A channel not chosen changed.";
   return details;
 }
 

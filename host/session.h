@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -42,6 +43,10 @@ struct Report : Session {
   double error_before = 0;
   double error_after = 0;
   double limit = 0;
+  // Where a person chose only some of the channels: bit c for channel c. The errors are then those
+  // of the chosen channels, and a pass needs the others to be as the run found them.
+  std::optional<unsigned> chosen_channels = std::nullopt;
+  bool others_changed = false;
 };
 
 // Runs the procedure on the board as it is, and judges the board by its own truth.
@@ -57,10 +62,11 @@ bool Prepare(const Procedure& procedure, sim::Board& board, const SessionOptions
 Report CalibrateInFull(const Procedure& procedure, sim::Board& board,
                        const SessionOptions& options = {}, const std::function<void()>& ahead = {});
 
-// "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"
+// "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"; after a run on
+// some channels, "... 0.31 counts on channels 0, 3, 94.3 s ...".
 std::string Summary(const Procedure& procedure, const Report& report);
 // What else the verdict rests on: "The limit is 0.55 counts.", and why it failed where the board's
-// error does not tell.
+// error does not tell: "A channel not chosen changed."
 std::string Details(const Procedure& procedure, const Report& report);
 
 }  // namespace host

@@ -59,7 +59,7 @@ std::optional<double> Bench::Source(Unit unit, const Pin& plus, const Pin& groun
 }
 
 std::optional<double> Bench::Across(Unit unit, const Pin& plus, const Pin& minus) const {
-  if (plus_.empty() || unit != unit_ || Joined(plus_, ground_)) return std::nullopt;
+  if (plus_.empty() || unit != unit_ || Shorted()) return std::nullopt;
   if (Joined(plus, plus_) && Joined(minus, ground_)) return Given();
   if (Joined(plus, ground_) && Joined(minus, plus_)) return -Given();
   return std::nullopt;

@@ -43,7 +43,7 @@ class Bench {
   std::optional<double> Source(Unit unit, const Pin& plus, const Pin& ground) const;
   // What a meter shows of the source with its leads on two pins, directly or through wires: the
   // source's level, negative with the leads the other way round. Nothing unless the source lies
-  // across them, nor while a wire shorts it.
+  // across them, nor while a wire shorts it: then 0 V lie across, as across any joined pins.
   std::optional<double> Across(Unit unit, const Pin& plus, const Pin& minus) const;
   // What the source was last set to, as its own display shows it. Nothing while it is off.
   struct Setting {
@@ -51,6 +51,8 @@ class Bench {
     Unit unit;
   };
   std::optional<Setting> setting() const;
+  // Whether a wire, or a chain of them, joins the source's + to its Gnd: then 0 V lie across it.
+  bool Shorted() const { return !plus_.empty() && Joined(plus_, ground_); }
   // For tests: from now on the source gives `ratio` times what it is set to, as one far off its
   // calibration would.
   void MiscalibrateSource(double ratio) {

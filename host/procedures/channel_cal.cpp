@@ -18,7 +18,10 @@ Procedure Row(const char* model, const char* description, const BoardMaker& make
           .make_board = make_board,
           .call = Call<Method>(sim::Section::kInput),
           .technician = sim::WireInputs,
-          .automatic = true};
+          .automatic = true,
+          .channel_errors = [](const sim::Board& board) {
+            return dynamic_cast<const sim::DeviceCore&>(board).WorstErrorByChannel();
+          }};
 }
 
 template <class Device, class... Arguments>

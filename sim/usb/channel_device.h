@@ -104,6 +104,7 @@ class ChannelDevice : public Device<DeviceClass> {
   ModalInput& input() const { return static_cast<ModalInput&>(*this->AI()); }
   // Gives the device an input of its own kind.
   void FitModalInput(unsigned bits, unsigned channels) {
+    this->channels_ = static_cast<int>(channels);
     this->template FitAI<ModalInput>(bits, channels).call_fails = [this] {
       return this->CallFails();
     };

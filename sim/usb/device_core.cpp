@@ -26,12 +26,26 @@ double DeviceCore::Flawed(const Flaw& flaw, double ideal) const {
 
 double DeviceCore::WorstError(Section /*section*/) const {
   double worst = 0;
+  for (const auto& [where, flaw] : flaws_) worst = std::max(worst, WorstErrorOf(where, flaw));
+  return worst;
+}
+
+std::vector<double> DeviceCore::WorstErrorByChannel() const {
+  std::vector<double> worst(channels_, 0.0);
+  if (channels_ == 0) return worst;
   for (const auto& [where, flaw] : flaws_) {
-    for (const double ideal : {0.0, 2 * mid_scale()}) {
-      const double error = Corrected(where.first, where.second, Flawed(flaw, ideal)) - ideal;
-      if (std::isnan(error)) return std::numeric_limits<double>::infinity();
-      worst = std::max(worst, std::abs(error));
-    }
+    double& channel = worst[where.first % channels_];
+    channel = std::max(channel, WorstErrorOf(where, flaw));
+  }
+  return worst;
+}
+
+double DeviceCore::WorstErrorOf(const std::pair<int, int>& where, const Flaw& flaw) const {
+  double worst = 0;
+  for (const double ideal : {0.0, 2 * mid_scale()}) {
+    const double error = Corrected(where.first, where.second, Flawed(flaw, ideal)) - ideal;
+    if (std::isnan(error)) return std::numeric_limits<double>::infinity();
+    worst = std::max(worst, std::abs(error));
   }
   return worst;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "device_interface/device_library.h"
 #include "sim/board.h"
@@ -40,6 +41,10 @@ class DeviceCore : public Board {
 
   // Over all inputs and ranges that have a flaw, at both ends of the range.
   double WorstError(Section section) const override;
+  // The same, for each channel that a person can choose for a run: channel c holds input c of each
+  // mode, single-ended and differential, as the device library numbers them. Empty where the
+  // device offers no such choice.
+  std::vector<double> WorstErrorByChannel() const;
   std::vector<std::uint8_t> Stored() const override { return memory.contents(); }
   // One record for each input and range that has a flaw.
   std::vector<StoredRecord> StoredRecords(Section section) const override;
@@ -65,6 +70,8 @@ class DeviceCore : public Board {
   DeviceCore(int bits, int memory_size, std::uint32_t seed);
 
   virtual int InputOf(int channel) const { return channel; }
+  // How many channels a person can choose from: the single-ended inputs.
+  int channels_ = 0;
   virtual double VoltsAt(int input) const = 0;
   // What the circuit adds to every reading just now, in counts.
   virtual double Disturbance(int /*range*/) const { return 0; }
@@ -99,6 +106,8 @@ class DeviceCore : public Board {
   };
 
   double Flawed(const Flaw& flaw, double ideal) const;
+  // At both ends of the range.
+  double WorstErrorOf(const std::pair<int, int>& where, const Flaw& flaw) const;
   std::optional<double> LevelAt(int channel, int range) const;
   void AdvanceScan();
 

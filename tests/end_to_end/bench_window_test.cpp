@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <ranges>
 
 #include "device_interface/board.h"
 #include "device_interface/device_library.h"
 #include "platform/system/text.h"
+#include "sim/nirbel/nirbel_board.h"
 #include "tests/platform/ui_fixture.h"
 #include "tests/support/runs.h"
 
@@ -156,6 +158,15 @@ TEST_F(BenchTest, ShowsTheResultUntilThePersonClosesIt) {
   script_ = {shown, enter_on_the_pot, Wait{}, shown, Close{}};
   EXPECT_EQ(bench_.ShowResult(summary, "The limit is 0.55 degrees."), ui::kCancel);
   EXPECT_FALSE(bench_.IsOpen());
+}
+
+// The longest result: a run on all channels but one, and one that was not chosen changed.
+TEST_F(BenchTest, ShowsTheResultOfARunOnSomeChannelsWhole) {
+  script_ = {[](const ui::WindowView& top) { ExpectAllTextsFit(top); }, Close{}};
+  bench_.ShowResult(
+      "HobrinM-tagged input: FAIL, worst error 1234.56 -> 1234.56 counts on channels 0, 1, 2, 3, "
+      "4, 5, 6, 1234.5 s of board time",
+      "The limit is 2.24 counts. A channel not chosen changed.");
 }
 
 TEST_F(BenchTest, ClosesByItsFocusedButtonToo) {
@@ -350,6 +361,25 @@ TEST_F(BenchTest, RefusesWhatItCannotWireAndChangesNothing) {
   Do(steps);
 }
 
+// However long the name that a person typed, the refusal shows whole, and nothing lies over it.
+TEST_F(BenchTest, ShowsALongRefusalWhole) {
+  const std::string words =
+      "the pin beside the connector at the far end of the board, which the manual calls the "
+      "first one.";
+  const std::string letters(95, 'x');
+  ASSERT_EQ(words.size(), 95u);
+  std::vector<Get> steps;
+  for (const std::string& name : {words, letters}) {
+    for (const std::vector<Get>& more : {Wire(name, "37"),
+                                         {Shows("No pin \""), Shows("\" on this board")},
+                                         Source("+1", "37", name),
+                                         {Shows("It is still off.")}}) {
+      steps.insert(steps.end(), more.begin(), more.end());
+    }
+  }
+  Do(steps);
+}
+
 // The meter's leads go only on pins of the board, as the source's do: until both are, it reads
 // nothing, rather than a level that no pin has.
 TEST_F(BenchTest, MetersOnlyBetweenPinsOfTheBoard) {
@@ -402,7 +432,8 @@ class Meter : public BenchTest {
 };
 
 TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
-  constexpr char kNothing[] = "Reads nothing between these pins.";
+  constexpr char kNothing[] = "The meter reads nothing between these pins.";
+  constexpr char kZero[] = "+0.000000 volts";
   const auto board_level = [&](const sim::Pin& plus, const sim::Pin& minus) {
     return BoardLevel(plus, minus, sim::Unit::kVolts, "volts");
   };
@@ -423,8 +454,14 @@ TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
            Wire("1", "Ch 0 +"),
            reads("ch 0 +", "20", kVolts, "-4.987800 volts"),
            reads("20", "Ch 0 +", kVolts, "+4.987800 volts"),
+           reads("Ch 0 +", "1", kVolts, kZero),  // One wire joins them.
+           reads("20", "20", kVolts, kZero),
+           reads("20", "20", kMilliamps, "+0.000000 mA"),
            Wire("Ch 0 +", "20"),
-           reads("1", "20", kVolts, kNothing),
+           {Shows("The wire is connected. It shorts the source: 0 volts lie across it.")},
+           reads("1", "20", kVolts, kZero),
+           reads("20", "1", kVolts, kZero),
+           reads("1", "20", kMilliamps, kNothing),
        }) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
@@ -443,6 +480,47 @@ TEST_F(OutputMeter, ReadsAnOutputWithTheLeadsEitherWayRound) {
   std::vector<Get> steps = Reads("21", "19", kVolts, level);
   const std::vector<Get> reversed = Reads("19", "21", kVolts, sys::Format("%+.6f volts", -volts));
   steps.insert(steps.end(), reversed.begin(), reversed.end());
+  Do(steps);
+}
+
+// Between two outputs lies the difference of their levels against ground.
+TEST_F(OutputMeter, ReadsAcrossTwoOutputs) {
+  auto& outputs = dynamic_cast<sim::NirbelBoard&>(*board_).codes;  // Pins 21 and 23.
+  outputs.at(0) = 65000;
+  outputs.at(1) = 20000;
+  const double first = board_->Measure(sim::Unit::kVolts, "21", "19").value_or(0);
+  const double second = board_->Measure(sim::Unit::kVolts, "23", "19").value_or(0);
+  EXPECT_GT(first, 9);
+  EXPECT_LT(second, -3);
+  std::vector<Get> steps;
+  for (const std::vector<Get>& more :
+       {Reads("21", "23", kVolts, sys::Format("%+.6f volts", first - second)),
+        Reads("23", "21", kVolts, sys::Format("%+.6f volts", second - first)),
+        Reads("21", "21", kVolts, "+0.000000 volts")}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  Do(steps);
+}
+
+// A board that has no level of its own between the source's pins shows the source there.
+class CardMeter : public Meter {
+ protected:
+  CardMeter() : Meter("PCMFendrilA", sim::Section::kInput) {}
+};
+
+TEST_F(CardMeter, ReadsTheSourceEitherWayRoundInEitherUnit) {
+  const Get milliamps = [](const ui::WindowView& top) -> Step {
+    return Choose{After(top, "Source", 2), 1};
+  };
+  std::vector<Get> steps = Source("+1.5", "1", "17");
+  for (const std::vector<Get>& more : {Reads("1", "17", kVolts, "+1.500000 volts"),
+                                       Reads("17", "1", kVolts, "-1.500000 volts"),
+                                       {milliamps},
+                                       Source("+1.5", "1", "17"),
+                                       Reads("1", "17", kMilliamps, "+1.500000 mA"),
+                                       Reads("17", "1", kMilliamps, "-1.500000 mA")}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
   Do(steps);
 }
 
@@ -546,17 +624,41 @@ TEST_F(BenchTest, SaysWhyItStaysOpenWhileTheRunGoesOn) {
       [](const ui::WindowView&) -> Step { return ui::action::Press{ui::Key::kEscape}; }, stays});
 }
 
-// Beside a run, the bench tells a person to cancel it in its dialog only where that offers a Cancel
-// to press: not while a device calibrates itself, nor before an automatic run's Cancel shows.
-TEST(BenchBesideARun, SendsAPersonToCancelOnlyWhereTheDialogOffersIt) {
+// Beside a run, the bench tells a person what the run's dialog offers: to cancel the run there
+// where it offers a Cancel, to answer where it asks whether to quit, and to press OK where that is
+// all that it offers, or where the run stands idle: before it, or once it has ended. While the run
+// is busy, it says to let the run go on.
+TEST(BenchBesideARun, SaysWhatTheRunsDialogOffers) {
   const std::string cancel = "cancel the run in its own dialog.";
   const std::string wait =
       "Its dialog offers no Cancel now: once the run has ended, close the bench.";
+  const std::string ok =
+      "The bench stays open until the run's dialog closes: press OK there, and then close the "
+      "bench, which shows the result.";
+  const std::string quit =
+      "The bench stays open while the run goes on. Its dialog asks whether to quit: Yes there "
+      "cancels the run, and No goes on with it.";
+  // Presses Cancel while the run calibrates, and answers No when asked whether to quit.
+  const sim::Meddler ask_to_quit =
+      [asked = false,
+       answered = false](const ui::WindowView& top) mutable -> std::optional<ui::Action> {
+    const auto offered = [&](int id) { return top.Item(id).visible && top.Item(id).enabled; };
+    if (!asked && offered(ui::kCancel) && top.Text().find("Calibrating") != std::string::npos) {
+      asked = true;
+      return ui::action::Click{ui::kCancel};
+    }
+    if (asked && !answered && offered(ui::kNo)) {
+      answered = true;
+      return ui::action::Click{ui::kNo};
+    }
+    return std::nullopt;
+  };
   const struct {
     const char* model;
     sim::Section section;
     const char* while_it_says;
     const std::string& bench_says;
+    sim::Meddler meddler = {};
   } cases[] = {
       {"UlvaskA", sim::Section::kInput, "1. Apply -4.9878 volts to pin 37.", cancel},
       {"GlumarB", sim::Section::kInput, "Calibrating 10 Volt Range....", cancel},
@@ -569,15 +671,21 @@ TEST(BenchBesideARun, SendsAPersonToCancelOnlyWhereTheDialogOffersIt) {
       {"Yostel", sim::Section::kTemperature, "Calibration in progress...", wait},
       {"ZunketC-272", sim::Section::kInput, "Calibrating +/- 5 Volt range", wait},
       {"halden-PCI", sim::Section::kInput, "Calibration in progress...", wait},
+      {"ZunketC-274", sim::Section::kInput, "Calibration done.", ok},
+      {"LudremA", sim::Section::kInput, "Calibration Complete...", ok},
+      {"LudremA", sim::Section::kInput, "Do you wish to quit?", quit, ask_to_quit},
   };
-  for (const auto& [model, section, while_it_says, bench_says] : cases) {
+  for (const auto& [model, section, while_it_says, bench_says, meddler] : cases) {
     const host::Procedure& procedure = test::ProcedureOf(model, section);
-    const host::Report report = host::Calibrate(procedure, *procedure.make_board(1));
+    const host::Report report =
+        host::Calibrate(procedure, *procedure.make_board(1), {.meddler = meddler});
+    // As the window stood when the person last saw it say so.
     const auto& entries = report.transcript.entries;
-    const auto shown = std::ranges::find_if(entries, [&](const host::Transcript::Entry& entry) {
-      return entry.window.Text().find(while_it_says) != std::string::npos;
-    });
-    ASSERT_NE(shown, entries.end()) << model << " never says " << while_it_says;
+    const auto shown = std::ranges::find_if(
+        entries | std::views::reverse, [&](const host::Transcript::Entry& entry) {
+          return entry.window.Text().find(while_it_says) != std::string::npos;
+        });
+    ASSERT_NE(shown, entries.rend()) << model << " never says " << while_it_says;
     EXPECT_THAT(host::WhyItStaysOpen(shown->window), HasSubstr(bench_says))
         << model << ": " << while_it_says;
   }

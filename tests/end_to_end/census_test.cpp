@@ -20,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -51,8 +52,17 @@ struct Sound {
   unsigned bits = 8;
 };
 
+// Under the sanitizers the census runs a sample of the cells, each with fewer glitches: the fault
+// matrix runs the same code there. A sampled cell can then only find fewer takers than the table.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSampled = true;
+#else
+constexpr bool kSampled = false;
+#endif
+
 // The conversions of a run are glitched at the middle of each eighth, sixteenth and sixty-fourth.
 constexpr long kGlitchSpreads[] = {8, 16, 64};
+constexpr long kSampledGlitchSpreads[] = {8};
 
 bool ReadsAny(sim::Board& board, const std::vector<unsigned>& addresses) {
   const std::set<unsigned>& loads = board.read_fault()->loads();
@@ -148,7 +158,8 @@ std::vector<Try> TriesOf(Kind kind, const host::Procedure& procedure, const Soun
       }
       break;
     case Kind::kGlitch:
-      for (const long spread : kGlitchSpreads) {
+      for (const long spread : kSampled ? std::span<const long>(kSampledGlitchSpreads)
+                                        : std::span<const long>(kGlitchSpreads)) {
         for (long point = 0; point < spread && sound.conversions > 0; ++point) {
           const auto skip = static_cast<int>((2 * point + 1) * sound.conversions / (2 * spread));
           for (const bool high : {false, true}) {
@@ -251,18 +262,15 @@ TEST_P(Census, CellIsAsTheTableSays) {
                   std::to_string(static_cast<int>(kind)))
         << cell << "\n";
   }
-  EXPECT_EQ(cell, test::census::TableCell(procedure.Name(), kind))
-      << "docs/census.md holds another cell, after " << tried << " tries"
-      << (taken.empty() ? "" : "; taken by " + taken);
+  const test::census::Cell table = test::census::TableCell(procedure.Name(), kind);
+  if (kSampled && kind == Kind::kGlitch && cell == "seen" && table == "taken") return;
+  EXPECT_EQ(cell, table) << "docs/census.md holds another cell, after " << tried << " tries"
+                         << (taken.empty() ? "" : "; taken by " + taken);
 }
 
-// Under the sanitizers, a sample: the fault matrix runs the same code there.
 std::vector<CellOf> Censused() {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr std::size_t kEvery = 6;
-#else
-  constexpr std::size_t kEvery = 1;
-#endif
+  // Prime to the number of kinds, so that every kind is sampled.
+  constexpr std::size_t kEvery = kSampled ? 11 : 1;
   std::vector<CellOf> sample;
   std::size_t n = 0;
   for (const host::Procedure* procedure : test::AllProcedures()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ranges>
 #include <sstream>
 
 #include "platform/system/text.h"
@@ -99,6 +100,67 @@ TEST(Verdict, ARightBoardIsNoPassAfterACancel) {
   const auto cancel = [](sim::Technician& user) { user.Click(ui::kCancel); };
   EXPECT_EQ(host::Calibrate(procedure, *board, {.script = cancel}).verdict,
             host::Verdict::kCancelled);
+}
+
+// A person who chooses some channels gets a verdict on those: the others, left as they were, do
+// not fail the run, but a chosen one that ends wrong does, and so does another that the run
+// changed.
+TEST(Verdict, RestsOnTheChannelsChosen) {
+  const host::Procedure& procedure = test::ProcedureOf("USB-117");
+  const auto boxes = [](const ui::WindowView& top) {
+    std::vector<int> ids;
+    for (const ui::ControlView& control : top.controls) {
+      if (control.kind == ui::Kind::kCheckBox && control.visible) ids.push_back(control.id);
+    }
+    return ids;
+  };
+  const sim::Routine only_channel_0 = [&](sim::Technician& user) {
+    user.WaitUntil([&](const ui::WindowView& top) { return !boxes(top).empty(); });
+    for (const int box : boxes(user.Look()) | std::views::drop(1)) user.Click(box);
+  };
+  const auto full = procedure.make_board(1);
+  const host::Report all = host::Calibrate(procedure, *full);
+  EXPECT_EQ(all.verdict, host::Verdict::kPass);
+  EXPECT_EQ(all.chosen_channels, std::nullopt);
+  EXPECT_THAT(host::Summary(procedure, all), testing::HasSubstr(" counts, "));
+
+  const auto board = procedure.make_board(1);
+  const host::Report some = host::Calibrate(procedure, *board, {.script = only_channel_0});
+  EXPECT_EQ(some.chosen_channels, 1u);
+  EXPECT_EQ(some.verdict, host::Verdict::kPass);
+  EXPECT_GT(board->WorstError(sim::Section::kInput), 5 * some.limit);  // The others, left wrong.
+  EXPECT_GT(some.error_before, 5 * some.limit);
+  EXPECT_THAT(host::Summary(procedure, some), testing::ContainsRegex(" counts on channel 0, "));
+  EXPECT_EQ(host::Details(procedure, some), "The limit is 2.24 counts.");
+
+  const auto misled = procedure.make_board(1);
+  ASSERT_TRUE(misled->MisstateReferences(1.01));
+  const host::Report wrong = host::Calibrate(procedure, *misled, {.script = only_channel_0});
+  EXPECT_EQ(wrong.outcome, host::Outcome::kCompleted);
+  EXPECT_EQ(wrong.verdict, host::Verdict::kFail);
+  EXPECT_GT(wrong.error_after, wrong.limit);
+
+  // As if the run had written channel 3's offsets over, once it had stored.
+  const auto spoilt = procedure.make_board(1);
+  bool spoiling = true;
+  const sim::Meddler spoil = [&](const ui::WindowView& top) -> std::optional<ui::Action> {
+    if (spoiling && top.Text().find("Calibration Complete") != std::string::npos) {
+      spoiling = false;
+      std::vector<std::uint8_t> memory = spoilt->Stored();
+      for (const sim::StoredRecord& record : spoilt->StoredRecords(sim::Section::kInput)) {
+        if (record.channel == 3)
+          for (const unsigned at : record.bytes) memory.at(at) ^= 0x40;
+      }
+      spoilt->Restore(memory);
+    }
+    return std::nullopt;
+  };
+  const host::Report changed =
+      host::Calibrate(procedure, *spoilt, {.script = only_channel_0, .meddler = spoil});
+  EXPECT_FALSE(spoiling);
+  EXPECT_EQ(changed.verdict, host::Verdict::kFail);
+  EXPECT_THAT(host::Details(procedure, changed),
+              testing::HasSubstr("A channel not chosen changed."));
 }
 
 // The procedures that calibrate the input first, in a run of its own.
