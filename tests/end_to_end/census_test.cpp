@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <set>
 #include <span>
@@ -87,7 +86,7 @@ std::vector<unsigned> OtherLoads(const Sound& sound) {
   return loads;
 }
 
-// Word `addresses` of the memory erased, as a programmer on the bench would leave them.
+// The words at `addresses` erased before the run, as a programmer on the bench would leave them.
 Try Erase(const Sound& sound, const std::vector<unsigned>& addresses, const std::string& what) {
   bool changes = false;
   for (const unsigned address : addresses) {
