@@ -15,41 +15,27 @@ std::string Contents(const std::string& file) {
 
 }  // namespace
 
-const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::kReferenceOff:
-      return "Reference off";
-    case Kind::kReferenceMisread:
-      return "Reference misread";
-    case Kind::kErasedWord:
-      return "Erased word";
-    case Kind::kGlitch:
-      return "Glitch";
-    case Kind::kMemoryMisread:
-      return "Memory misread";
-    case Kind::kCareless:
-      return "Careless";
-  }
-  return "";
-}
+namespace {
 
-const char* KindTitle(Kind kind) {
-  switch (kind) {
-    case Kind::kReferenceOff:
-      return "A stored reference a little off its true value";
-    case Kind::kReferenceMisread:
-      return "A stored reference misread once";
-    case Kind::kErasedWord:
-      return "An erased stored word";
-    case Kind::kGlitch:
-      return "One glitched conversion";
-    case Kind::kMemoryMisread:
-      return "A calibration memory that misreads a word once";
-    case Kind::kCareless:
-      return "A careless technician";
-  }
-  return "";
-}
+struct KindWords {
+  const char* name;   // The table's column.
+  const char* title;  // The README's line.
+};
+
+// In the order of `Kind`.
+constexpr KindWords kKindWords[] = {
+    {"Reference off", "A stored reference a little off its true value"},
+    {"Reference misread", "A stored reference misread once"},
+    {"Erased word", "An erased stored word"},
+    {"Glitch", "One glitched conversion"},
+    {"Memory misread", "A calibration memory that misreads a word once"},
+    {"Careless", "A careless technician"},
+};
+
+}  // namespace
+
+const char* KindName(Kind kind) { return kKindWords[static_cast<int>(kind)].name; }
+const char* KindTitle(Kind kind) { return kKindWords[static_cast<int>(kind)].title; }
 
 Cell NoneOf(Kind kind, bool tried) {
   if (tried) return "none (unstruck)";

@@ -183,7 +183,11 @@ std::vector<Try> TriesOf(Kind kind, const host::Procedure& procedure, const Soun
     case Kind::kCareless:
       if (procedure.automatic) break;
       // Where no step offers OK before its end, a technician who only presses OK waits in vain.
-      tries.push_back({"OK at every step", [](sim::Board&) {}, {}, sim::AcceptEverything});
+      // Where the procedure's own technician only presses OK, doing so is no fault.
+      if (const auto* own = procedure.technician.target<void (*)(sim::Technician&)>();
+          own == nullptr || *own != &sim::AcceptEverything) {
+        tries.push_back({"OK at every step", [](sim::Board&) {}, {}, sim::AcceptEverything});
+      }
       for (const double ratio : {0.98, 0.0}) {
         tries.push_back({"the source " + std::to_string(ratio) + " of what it is set to",
                          [=](sim::Board& board) { board.bench().MiscalibrateSource(ratio); },
