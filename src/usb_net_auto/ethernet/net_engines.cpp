@@ -43,14 +43,14 @@ int voxNetBoardCal::MeasureChannels(int first, int last, int range, double* mean
   return MeasureEnabled(first, last, means, [&](int channel, double& mean) -> int {
     board_.StopSubSystemBackground(dq::kAnalogInputSubsystem);
     if (!buffer_.Clear(model_.samples)) return kNoUsableReading;
-    const bool complete = QuerySamples(channel, range);
-    const auto samples = buffer_.First(model_.samples);
-    if (const int result = Average(samples, channel - first, mean)) return result;
-    return complete ? kCalOk : kNoUsableReading;
+    // The samples after one that was lost twice are what Clear left, which says nothing of the
+    // input.
+    if (const int error = QuerySamples(channel, range)) return error;
+    return Average(buffer_.First(model_.samples), channel - first, mean);
   });
 }
 
-bool voxNetBoardCal::QuerySamples(int channel, int range) {
+int voxNetBoardCal::QuerySamples(int channel, int range) {
   const std::uint8_t gain_code = GainCode(range);
   for (std::uint16_t& sample : std::span(buffer_.data(), model_.samples)) {
     const auto query = [&] {
@@ -58,9 +58,12 @@ bool voxNetBoardCal::QuerySamples(int channel, int range) {
              kSampleBytes;
     };
     if (query()) continue;
-    if (!query()) return false;
+    if (query()) continue;
+    // A query that got no answer is one that the device did not respond to, whatever it reported.
+    const int error = board_.Err().ErrNo();
+    return error != dq::kNoError ? error : dq::kErrNotResponding;
   }
-  return true;
+  return dq::kNoError;
 }
 
 void voxNetBoardCal::ReadADCCoefficients() {

@@ -27,8 +27,9 @@ class voxNetBoardCal : public ReferenceEngine {
   virtual std::uint8_t GainCode(int range) const;
 
  private:
-  // Fills the buffer, up to the first sample that is lost twice.
-  bool QuerySamples(int channel, int range);
+  // Fills the buffer, up to the first sample that is lost twice. Returns the device library's error
+  // number of that second loss, else 0.
+  int QuerySamples(int channel, int range);
 
   voxNetBoard& net_board_;
 };
