@@ -162,9 +162,10 @@ TEST(ChannelCalPage, NamesTheInputModeThatStaysOnlyWhereItIsNotTheSavedOne) {
 }
 
 // An input that reads -1 for its mode before the run has none to be given back: the run requests
-// no mode made of the -1. Where it still reads -1 and has refused no request, it lacks the setting
-// and ignores what is written, and nothing is said. Where the read before the run failed, the mode
-// that stays is said, even where the steps end in the one it had.
+// no mode made of the -1. A model whose inputs are single-ended alone lacks the setting: where it
+// still reads -1 and has refused no request, nothing is said. A model with differential channels
+// has the setting, and its reads failed: it is said that the mode is not known. Where only the read
+// before the run failed, the mode that stays is said, even where the steps end in the one it had.
 TEST(ChannelCalPage, SaysThatTheModeWasNotPutBackOnlyWhereTheInputHasTheSetting) {
   const std::string not_reported =
       "The input mode could not be put back, as the device did not report it before the run: ";
@@ -187,16 +188,16 @@ TEST(ChannelCalPage, SaysThatTheModeWasNotPutBackOnlyWhereTheInputHasTheSetting)
       return !std::exchange(refused, true);
     };
   };
-  EXPECT_THAT(last_message(test::Usb117(), never_reports, true),
-              testing::Not(testing::HasSubstr("could not be put back")));
+  const std::string unknown = not_reported + "it is not known which mode the inputs stay in.";
+  EXPECT_EQ(last_message(test::Usb117(), never_reports, true), unknown);
+  EXPECT_EQ(last_message(sim::HobrinK("HobrinK-130", 130, 1), never_reports, true), unknown);
   EXPECT_THAT(last_message(sim::HobrinQ(1), never_reports, true),
               testing::Not(testing::HasSubstr("could not be put back")));
   EXPECT_EQ(last_message(test::Usb117(), read_fails, true),
             not_reported + "the inputs stay differential.");
   EXPECT_EQ(last_message(sim::HobrinQ(1), read_fails, true),
             not_reported + "the inputs stay single-ended.");  // As they were.
-  EXPECT_EQ(last_message(test::Usb117(), refuses, false),
-            not_reported + "it is not known which mode the inputs stay in.");
+  EXPECT_EQ(last_message(test::Usb117(), refuses, false), unknown);
 }
 
 // A failed read of the stored references, or of the tag that tells a HobrinM's variant, is said to
@@ -235,7 +236,8 @@ TEST(ChannelCalPage, SaysThatTheStoredReferencesCouldNotBeRead) {
 // and a source that did not switch gives the readings of another. A spread of some 400 calls of
 // each run fails once, every call of a short run.
 TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
-  const auto expect = [](const std::function<sim::Board*()>& make) {
+  // `then`: calls after the failed one, to the next that fails.
+  const auto expect = [](const std::function<sim::Board*()>& make, int then = 0) {
     const std::unique_ptr<sim::Board> sound(make());
     SCOPED_TRACE(sound->node().BoardName().c_str());
     const int first = sound->calls();
@@ -244,7 +246,7 @@ TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
     int said = 0;
     for (int n = 1; n <= calls; n += 1 + calls / 400) {
       const std::unique_ptr<sim::Board> device(make());
-      device->FailCall(n);
+      device->FailCall(n, then);
       const InputRun run = RunInput(*device);
       if (run.passed()) continue;
       SCOPED_TRACE(n);
@@ -258,6 +260,8 @@ TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
   expect([] { return new sim::HobrinQ(1); });
   expect([] { return new sim::HobrinK("HobrinK-130", 130, 1); });
   expect([] { return new sim::HobrinZunketA(1); });
+  // It asks again for a sample that it did not get, once.
+  expect([] { return new sim::LudremA(1); }, /*then=*/1);
   expect([] { return new sim::OlderUsb(test::Usb117()); });
   expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); });
 }

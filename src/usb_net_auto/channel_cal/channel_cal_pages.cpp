@@ -61,9 +61,9 @@ void ChannelCalPage::Calibrate() {
 // Left differential, every program that reads the inputs single-ended would read pairs. A failed
 // request that finds the input in its saved mode has nothing to put back.
 // An input that did not report its mode as the run began has none to be given back: the -1 that
-// it reported is no mode to request. Where it still reports none and has refused no request, it
-// lacks the setting and has ignored what the steps wrote; one that reports a mode now, or refused
-// one, has the setting, and its read before the run failed.
+// it reported is no mode to request. A model whose inputs are single-ended alone lacks the setting,
+// and where it still reports none and has refused no request, there is nothing to say; any other
+// has the setting, and its read before the run failed.
 void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
   // What an input reports for a mode that it cannot tell.
   constexpr unsigned kUnknownMode = static_cast<unsigned>(-1);
@@ -72,7 +72,9 @@ void ChannelCalPage::RestoreInputMode(ChannelEngine& engine) {
   if (saved && error == dq::kNoError) return;
   const unsigned mode = Node->Board()->AI()->GetSingleEnded();
   if (saved && mode == engine.saved_input_mode()) return;
-  if (!saved && mode == kUnknownMode && !engine.input_mode_refused()) return;
+  if (!saved && mode == kUnknownMode && !engine.input_mode_refused() && !engine.has_input_modes()) {
+    return;
+  }
   const std::string stays = mode == kUnknownMode ? "it is not known which mode the inputs stay in"
                             : mode == 0          ? "the inputs stay differential"
                             : mode == 1          ? "the inputs stay single-ended"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -56,6 +57,9 @@ class ChannelEngine {
   // Whether the input refused a mode that a step requested: it has the setting, whatever it
   // reported.
   bool input_mode_refused() const { return input_mode_refused_; }
+  // Whether the model's input has a mode to set: one whose steps read differential channels has;
+  // one whose inputs are single-ended alone lacks it. Known once Prepare has built the steps.
+  bool has_input_modes() const { return std::ranges::any_of(steps_, &CalStep::differential); }
   // Leaves the calibration source as the device is to be left, once. Returns the device library's
   // error where the source may then still be switched to a reference, else 0.
   virtual int CloseSource() { return dq::kNoError; }
