@@ -266,6 +266,28 @@ TEST(ChannelCalPage, SaysTheDevicesFailureWhereACallFailsTheRun) {
   expect([] { return new sim::OlderUsb("HobrinM-tagged", 122, kTagged, 1); });
 }
 
+// A scan that stops delivering samples, or ends with none and no error, fails its step with a
+// reason of the engine's own, which says so: it is no error number of the device library, whose
+// message for that number would name another failure.
+TEST(ChannelCalPage, SaysWhereAScanDidNotComplete) {
+  const auto expect = [](auto device) {
+    SCOPED_TRACE(device.node().BoardName().c_str());
+    for (const auto& fault : {sim::DeviceCore::ScanFaults{.stalls_after = 100},
+                              sim::DeviceCore::ScanFaults{.ends_after = 0}}) {
+      device.scan_faults = fault;
+      const auto before = device.Stored();
+      const InputRun run = RunInput(device);
+      EXPECT_EQ(run.reason(), "A scan of the inputs did not complete in time.");
+      EXPECT_FALSE(run.transcript.Said("Calibration Complete..."));
+      EXPECT_THAT(run.transcript.Clipped(), testing::IsEmpty());
+      EXPECT_TRUE(device.Stored() == before);
+    }
+  };
+  expect(sim::HobrinQ(1));
+  expect(sim::HobrinZunketA(1));
+  expect(sim::HobrinK("HobrinK-130", 130, 1));
+}
+
 // The last call of a run closes the source. Where a step has left it on a reference, it may still
 // drive the CAL output and the inputs wired to it, and is said to; where the last step grounded
 // it, nothing is said.

@@ -31,7 +31,8 @@ class ChannelCalPage : public EnginePage {
   void ShowCalTime(ChannelEngine& engine);
   void RestoreInputMode(ChannelEngine& engine);
   void CloseSource(ChannelEngine& engine);
-  // A read that failed is said to have, rather than that the run did not converge.
+  // A read that failed, a device call that failed and a scan that did not complete are said to
+  // have, rather than that the run did not converge.
   void ShowFailureMessage() override;
 
   bool read_failed_ = false;
