@@ -17,6 +17,9 @@ enum CalReason : std::int32_t {
   kMaxUnipolarGain = 8,
   kMinUnipolarGain = 9,
   kStoreFailed = 10,
+  // A stored reference voltage lies where no sound board of the model holds one: the run takes
+  // none of them, and stores nothing.
+  kImplausibleReference = 13,
 };
 
 inline constexpr char kSuccessText[] =

@@ -9,8 +9,6 @@
 // The search ended well, but disturbed another trim. Never a failure: drivers try again, or go on.
 constexpr std::int32_t kTryAgain = 1;
 constexpr std::int32_t kDidNotConverge = 11;
-// A stored reference voltage lies outside what a sound board of the model holds.
-constexpr std::int32_t kImplausibleReference = 13;
 
 // A step's result is the reason with the place above it.
 constexpr std::int32_t ADFailure(std::int32_t reason, unsigned range) {

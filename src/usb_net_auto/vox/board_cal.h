@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/result_texts.h"
 #include "usb_net_auto/common/device_memory.h"
 #include "usb_net_auto/common/line_fit.h"
 #include "usb_net_auto/common/sample_buffer.h"
@@ -13,11 +14,9 @@
 
 class DQDelay;
 
-// Results of these engines alone.
+// Results of these engines alone, besides the CalReasons.
 constexpr std::int32_t kEepromWriteFailed = 11;
 constexpr std::int32_t kEepromReadFailed = 12;
-// A stored reference that no sound device holds.
-constexpr std::int32_t kImplausibleReference = 13;
 
 // Base of the engines of the vox and vo devices.
 //

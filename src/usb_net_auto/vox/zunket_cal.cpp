@@ -160,8 +160,9 @@ int voxZunketACal::StoreCorrection(int channel, int range, float slope, float of
   constexpr int kTableChannels = 16;
   const std::vector<VRefEntry>& references = VRefTable[range];
   if (channel < 0 || channel >= kTableChannels || references.empty()) return kEepromWriteFailed;
-  // The device takes the second word for the reading at a reference below 0 V. Where a spoilt
-  // voltage has left the range none, the first entry is the positive one, or ground.
+  // The device takes the second word for the reading at a reference below 0 V. A range that
+  // reaches its store has one behind the window of ReadVRefs; a table without, whose first entry
+  // would be a positive one or ground, must still store nothing.
   if (references.size() < 2 || !(references.front().Volts < 0)) {
     lout(kLogFailure) << "No reference below 0 V on " << AIRange::RangeText(range) << endl;
     return kNoNegativeReference;

@@ -34,8 +34,9 @@ class ZunketCal : public voxUSBBoardCal {
 };
 
 // Stores, for up to 16 channels, what the fitted line reads at ground and at the lowest reference,
-// and reads the record back. A range whose references hold none below 0 V stores nothing. Stored
-// references that lie 0.1 V or more from their nominal voltages fail the run.
+// which lies below 0 V, and reads the record back. Stored references that lie 0.1 V or more from
+// their nominal voltages fail the run before it measures, and an erased one fails every range as a
+// reading: a range that stores has a reference below 0 V.
 class voxZunketACal : public ZunketCal {
  public:
   voxZunketACal(UsbDevice device, DQDelay* delay);
