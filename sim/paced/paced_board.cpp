@@ -248,6 +248,14 @@ bool PacedBoard::MisstateReferences(double ratio) {
   return true;
 }
 
+void PacedBoard::SetReference(int number, double volts) {
+  for (const Reference& reference : model_.multiplexer.references) {
+    if (reference.number != number) continue;
+    source_volts_[reference.source] = static_cast<float>(volts);
+    eeprom().SetFloat(kFirstReferenceWord + 2 * (number - 1), static_cast<float>(volts));
+  }
+}
+
 std::vector<std::vector<unsigned>> PacedBoard::StoredReferences() const {
   std::vector<std::vector<unsigned>> references;
   for (const Reference& reference : model_.multiplexer.references) {

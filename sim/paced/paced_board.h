@@ -60,6 +60,8 @@ class PacedBoard : public Board, public dqJovarkKx, public sys::MappedMemory {
   void SetRightCode(Section section, unsigned adjustment, double code);
   // Gives one range of one output alone that flaw.
   void SetOutputRightCode(int output, unsigned range, unsigned adjustment, double code);
+  // Builds reference `number` at these volts, and stores them as measured.
+  void SetReference(int number, double volts);
   // Lets this many more acquisitions end. None after them does.
   void StickAfter(int acquisitions) { last_sound_acquisition_ = acquisitions_ + acquisitions; }
   int acquisitions() const { return acquisitions_; }

@@ -1,9 +1,11 @@
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/updaters.h"
 #include "pci_auto/jovark/jovark_ke.h"
+#include "sim/paced/paced_board.h"
 #include "tests/pci_auto/paced_rig.h"
 
 namespace {
@@ -183,10 +185,12 @@ TEST(Jovark, TheJovarkAsUnipolarSearchesFailWhenTheirPotIsTooCoarseToSettle) {
   }
 }
 
-// A JovarkA run on seed 3 whose board `spoil` has spoilt. A run that states a success must end
-// right; one that refuses the board must say that a reference is implausible, and store nothing.
+// A JovarkA run on seed 3 whose board `spoil` has spoilt. One that refuses the board must say that
+// a reference is implausible, and store nothing.
 struct SpoiltRun {
   bool refused;
+  bool stated_success;
+  bool right;    // Within its limit, judged by the board's truth.
   bool misread;  // The read that the board's read fault was armed for came.
 };
 
@@ -197,46 +201,87 @@ SpoiltRun RunSpoilt(sim::Section section, const std::function<void(sim::Board&)>
   const std::vector<std::uint8_t> before = board->Stored();
   const host::Report report = host::Calibrate(procedure, *board);
   EXPECT_TRUE(report.transcript.Clipped().empty());
-  const bool refused = !test::StatedSuccess(procedure, report);
+  const bool refused = report.transcript.Said("A stored reference voltage is implausible.");
+  const bool stated_success = test::StatedSuccess(procedure, report);
+  EXPECT_FALSE(refused && stated_success);
   if (refused) {
-    EXPECT_TRUE(report.transcript.Said("A stored reference voltage is implausible."));
     EXPECT_EQ(board->Stored(), before);
-  } else {
-    EXPECT_LE(report.error_after, report.limit);
   }
-  return {refused, board->read_fault()->Happened()};
+  return {refused, stated_success, report.error_after <= report.limit,
+          board->read_fault()->Happened()};
 }
 
-// It reads its references afresh at each use, so one that no sound board holds fails the run
-// there, whether it is stored so or misread once.
-TEST(Jovark, TheJovarkATakesNoStoredReferenceThatNoSoundBoardHolds) {
-  // All five stored so. The outputs are measured against the input, and take none of them.
-  for (const double ratio : {4.0, 0.25, 1.25, 0.75}) {
+// Each reference must be one that its lines can be measured between: the reference of a range
+// within the range's full scale and above its lower points, ground and the low reference (about
+// 0.05 V); the low reference above 0 V and below the reference of each range, the lowest about
+// 1.15 V. A board built with one just inside is calibrated right; one just outside is refused.
+TEST(Jovark, TheJovarkATakesEachReferenceThatItsRangesCanMeasure) {
+  const struct {
+    unsigned reference;
+    double volts;
+    bool taken;
+  } kEdges[] = {
+      {1, 9.99, true}, {1, 10.0, false}, {2, 4.99, true},   {3, 2.5, false}, {2, -4.6, false},
+      {4, 1.24, true}, {4, 0.06, true},  {4, 0.049, false}, {5, 0.01, true}, {5, 0.0545, true},
+      {5, 0.06, true}, {5, 0.07, true},  {5, 0.1, true},    {5, 0.0, false}, {5, -0.05, false},
+      {5, 1.14, true}, {5, 1.16, false},
+  };
+  for (const auto& [reference, volts, taken] : kEdges) {
+    SCOPED_TRACE(testing::Message() << "reference " << reference << " at " << volts << " V");
+    const SpoiltRun run = RunSpoilt(kInput, [&](sim::Board& board) {
+      dynamic_cast<sim::paced::PacedBoard&>(board).SetReference(reference, volts);
+    });
+    EXPECT_EQ(run.refused, !taken);
+    if (taken) {
+      EXPECT_TRUE(run.stated_success && run.right);
+    }
+  }
+}
+
+// It reads its references afresh at each use, so one that its lines cannot be measured between
+// fails the run there, whether it is stored so or misread once. One that they can is taken, right
+// or not: the run has nothing to hold it against.
+TEST(Jovark, TheJovarkATakesNoStoredReferenceThatItsRangesCannotMeasure) {
+  // All five stored so. A quarter or three quarters of each lies within its range; a quarter more
+  // or four times does not. The outputs are measured against the input, and take none of them.
+  for (const auto& [ratio, refused] :
+       {std::pair{4.0, true}, {0.25, false}, {1.25, true}, {0.75, false}}) {
     SCOPED_TRACE(ratio);
     const auto misstate = [ratio](sim::Board& board) { board.MisstateReferences(ratio); };
-    EXPECT_TRUE(RunSpoilt(kInput, misstate).refused);
-    EXPECT_FALSE(RunSpoilt(kOutput, misstate).refused);
+    EXPECT_EQ(RunSpoilt(kInput, misstate).refused, refused);
+    const SpoiltRun output = RunSpoilt(kOutput, misstate);
+    EXPECT_FALSE(output.refused);
+    EXPECT_TRUE(output.stated_success && output.right);
   }
 
-  // One misread of a reference's high word, at each of its reads in turn: an exponent bit (four
-  // times or a quarter), or the mantissa's second bit (16 to 22 % high). Only the reads that go no
-  // further than the trace pass: the one as the engine starts, and for the low reference the one
-  // that each of the four unipolar fine offset searches logs.
-  for (const unsigned reference : {1, 2, 3, 4, 5}) {
-    for (const std::uint16_t flip : {0x0100, 0x0020}) {
-      SCOPED_TRACE(testing::Message() << "reference " << reference << ", flip " << flip);
-      int passed = 0;
-      int reads = 0;
-      for (;; ++reads) {
-        const SpoiltRun run = RunSpoilt(kInput, [&](sim::Board& board) {
-          board.read_fault()->Arm(49 + 2 * (reference - 1), flip, /*skip=*/reads);
-        });
-        if (!run.misread) break;
-        passed += !run.refused;
-      }
-      EXPECT_GT(reads, passed);
-      EXPECT_EQ(passed, reference == 5 ? 5 : 1);
+  // One misread of a reference's high word, at each of its reads in turn: an exponent bit, which
+  // makes references 2 and 3 four times as high and the others a quarter, or the mantissa's second
+  // bit (16 to 22 % high). Only the reads that go no further than the trace escape a refusal: the
+  // one as the engine starts, and for the low reference the one that each of the four unipolar fine
+  // offset searches logs. A quarter, and the low reference 16 % high, still lie within the ranges.
+  const struct {
+    unsigned reference;
+    std::uint16_t flip;
+    bool refused;
+  } kMisreads[] = {
+      {1, 0x0100, false}, {2, 0x0100, true},  {3, 0x0100, true}, {4, 0x0100, false},
+      {5, 0x0100, false}, {1, 0x0020, true},  {2, 0x0020, true}, {3, 0x0020, true},
+      {4, 0x0020, true},  {5, 0x0020, false},
+  };
+  for (const auto& [reference, flip, refused] : kMisreads) {
+    SCOPED_TRACE(testing::Message() << "reference " << reference << ", flip " << flip);
+    int refusals = 0;
+    int reads = 0;
+    for (;; ++reads) {
+      const SpoiltRun run = RunSpoilt(kInput, [&](sim::Board& board) {
+        board.read_fault()->Arm(49 + 2 * (reference - 1), flip, /*skip=*/reads);
+      });
+      if (!run.misread) break;
+      refusals += run.refused;
     }
+    const int trace_reads = reference == 5 ? 5 : 1;
+    EXPECT_GT(reads, trace_reads);
+    EXPECT_EQ(refusals, refused ? reads - trace_reads : 0);
   }
 }
 

@@ -1,8 +1,6 @@
 #include "pci_auto/jovark/jovark_a.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iterator>
 
 #include "pci_auto/engine/all_or_nothing.h"
 #include "pci_auto/paced/trim_log.h"
@@ -10,13 +8,6 @@
 namespace {
 
 constexpr int kBipolarAttempts = 3;
-
-// References 1 to 4 are built to read at 92 % of the full scale of the input range that each serves
-// (10, 5, 2.5 and 1.25 V), so that no untrimmed input clips them; reference 5 is the low point of
-// the unipolar ranges. One stored more than 8 % above its nominal voltage would lie beyond its
-// range's full scale, where the converter could not have measured it; the window is as wide below.
-constexpr float kNominalReferences[] = {9.2F, 4.6F, 2.3F, 1.15F, 0.05F};
-constexpr double kReferenceTolerance = 0.08;
 
 void LogPolarity(const char* heading) { lout(kLogStep) << endl << mark << heading << mark << endl; }
 
@@ -38,13 +29,6 @@ dqCalJovarkA::dqCalJovarkA(dqBoard* pci_board, dqPCIAddressHelper* addresses, DQ
   ResetConverters();
   devHelper->Outw(daq::kControl0, 0);
   ReadReferenceVoltages();
-}
-
-bool dqCalJovarkA::IsPlausibleReference(unsigned index, float volts) const {
-  if (index == kGroundSource) return true;
-  if (index > std::size(kNominalReferences)) return false;
-  const double nominal = kNominalReferences[index - 1];
-  return std::abs(volts - nominal) <= nominal * kReferenceTolerance;
 }
 
 std::int32_t dqCalJovarkA::DoADCal(unsigned range) {

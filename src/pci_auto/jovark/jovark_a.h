@@ -36,8 +36,11 @@ class dqCalJovarkA : public JovarkBoardCal {
   enum Pot : std::uint8_t { kGainPot, kOffsetPot };
   struct OutputSearch;
 
-  // Within 8 % of the nominal voltage of a reference, or ground.
+  // Ground; a reference of a range above the low reference and within the range's full scale; or
+  // the low reference, above 0 V and below the reference of the range, within every unipolar range.
   bool IsPlausibleReference(unsigned index, float volts) const override;
+  // The volts at the top of an input range, in either polarity.
+  static double FullScale(unsigned range);
 
   static constexpr unsigned kInputRanges = 4;
   static constexpr std::uint16_t kPotDataPattern = kTrimDataPattern | kInputChipSelect;

@@ -22,6 +22,25 @@ void LogIfFailed(const char* target_label, double target, const char* measured_l
 
 }  // namespace
 
+double dqCalJovarkA::FullScale(unsigned range) {
+  return kMidScale * kVoltsPerCount / (1U << range);
+}
+
+// A line needs two points that the converter reads unclipped: ground, or the low reference, at the
+// bottom, and above it, within the full scale, the reference of the range. The low reference is
+// the bottom of every unipolar range, so it lies above 0 V, where the converter clips, and within
+// the narrowest of them. Each is held against the other as the step last took it, once it has.
+bool dqCalJovarkA::IsPlausibleReference(unsigned index, float volts) const {
+  if (index == kGroundSource) return true;
+  if (index == kLowReferenceSource) {
+    const float upper = TakenReference(calCode);
+    return volts > 0 && volts < FullScale(kInputRanges - 1) && !(volts >= upper);
+  }
+  if (index > kInputRanges) return false;
+  const float lower = TakenReference(kLowReferenceSource);
+  return volts > 0 && volts < FullScale(index - 1) && !(volts <= lower);
+}
+
 double dqCalJovarkA::ReadWithPot(Pot pot, std::uint8_t code, std::uint32_t settle) {
   adcTrimPots->Write(pot, code);
   delay->Delay(settle);

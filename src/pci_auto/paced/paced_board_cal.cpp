@@ -259,6 +259,7 @@ float PacedBoardCal::WriteReferenceVoltage(unsigned index, float volts) {
 std::int32_t PacedBoardCal::RunStep(unsigned place, const std::function<std::int32_t()>& searches) {
   abandoned_ = false;
   abandoned_for_ = kDidNotConverge;
+  taken_references_.fill(std::numeric_limits<float>::quiet_NaN());
   const std::int32_t reason = searches();
   if (abandoned_) return ADFailure(abandoned_for_, place);
   return reason == kCalOk ? kCalOk : ADFailure(reason, place);
@@ -272,12 +273,20 @@ std::int32_t PacedBoardCal::Reason(std::uint8_t code, const EndReasons& ends) co
 
 float PacedBoardCal::Reference(unsigned index) {
   const float volts = ReadReferenceVoltage(index);
-  if (abandoned_ || IsPlausibleReference(index, volts)) return static_cast<float>(Finite(volts));
+  if (abandoned_ || IsPlausibleReference(index, volts)) {
+    if (index < taken_references_.size()) taken_references_[index] = volts;
+    return static_cast<float>(Finite(volts));
+  }
   lout(kLogFailure) << mark << "FAILURE: stored reference " << index << " = " << volts
                     << " V is implausible." << mark;
   abandoned_ = true;
   abandoned_for_ = kImplausibleReference;
   return std::numeric_limits<float>::quiet_NaN();
+}
+
+float PacedBoardCal::TakenReference(unsigned index) const {
+  return index < taken_references_.size() ? taken_references_[index]
+                                          : std::numeric_limits<float>::quiet_NaN();
 }
 
 double PacedBoardCal::Finite(double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -31,7 +32,7 @@ constexpr EndReasons Swapped(EndReasons ends) { return {ends.at_bottom, ends.at_
 // paces itself through a block of samples, two outputs, and the EEPROM of the PLX bridge.
 //
 // A step is abandoned when an acquisition does not end, when a number that it needs is not finite,
-// or when a stored reference is one that no sound board holds. From then on its readings are NaN
+// or when a stored reference is one that the step cannot take. From then on its readings are NaN
 // and do not touch the board, its searches stop, and its result is kDidNotConverge, or
 // kImplausibleReference for the reference. The next step starts afresh.
 class PacedBoardCal : public dqPCIBoardCal {
@@ -151,8 +152,10 @@ class PacedBoardCal : public dqPCIBoardCal {
   std::int32_t Whole(double value);
   // A stored reference, read afresh at each use, that the step may take.
   float Reference(unsigned index);
-  // Whether a sound board can hold this value as its reference. Any value, unless a model knows the
-  // references that it is built with.
+  // What Reference last gave for this index in the step, NaN before it has given anything.
+  float TakenReference(unsigned index) const;
+  // Whether the step can take this value as its reference: any value, unless a model knows what
+  // its runs need of one.
   virtual bool IsPlausibleReference(unsigned /*index*/, float /*volts*/) const { return true; }
 
   dqMMCalDevHelper eepromAccess;
@@ -167,6 +170,7 @@ class PacedBoardCal : public dqPCIBoardCal {
   MemoryMap map_;
   bool abandoned_ = false;
   std::int32_t abandoned_for_ = kDidNotConverge;
+  std::array<float, 8> taken_references_{};  // By source.
 };
 
 template <class Chip>
