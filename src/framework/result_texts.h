@@ -17,8 +17,8 @@ enum CalReason : std::int32_t {
   kMaxUnipolarGain = 8,
   kMinUnipolarGain = 9,
   kStoreFailed = 10,
-  // A stored reference voltage lies where no sound board of the model holds one: the run takes
-  // none of them, and stores nothing.
+  // A stored reference voltage that the model's run cannot take: where no sound board holds one, or
+  // where the run could not measure against it. The run stores nothing.
   kImplausibleReference = 13,
 };
 
