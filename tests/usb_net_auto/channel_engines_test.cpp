@@ -77,8 +77,9 @@ TEST_F(ChannelEngines, ALostQueryIsRepeatedOnce) {
     int queries;
   } cases[] = {
       {[](int, int query) { return query % 2 == 1; }, 0, 1600},
-      {[](int channel, int) { return channel == 1; }, 1, 102},
-      {[](int, int query) { return query > 50; }, 2, 52},  // The spread check comes first.
+      // The device's own failure, rather than a reason from samples that were never read.
+      {[](int channel, int) { return channel == 1; }, dq::kErrNotResponding, 102},
+      {[](int, int query) { return query > 50; }, dq::kErrNotResponding, 52},
   };
   for (const auto& [loses, result, queries] : cases) {
     sim::LudremA device(1);

@@ -46,9 +46,10 @@ TEST_F(PinnedNumbers, AnEthernetQueryWaitsTwoSecondsForItsAnswer) {
       {2, 0, 100, 100 * 0.002},
       {1990, 0, 100, 100 * 1.99},
       {2000, 0, 100, 100 * 2.0},
-      // Both attempts at the first sample time out, and the channel is given up.
-      {2010, 1, 2, 2 * 2.0},
-      {60000, 1, 2, 2 * 2.0},
+      // Both attempts at the first sample time out, and the channel is given up as the device
+      // failed.
+      {2010, dq::kErrNotResponding, 2, 2 * 2.0},
+      {60000, dq::kErrNotResponding, 2, 2 * 2.0},
   };
   for (const auto& [answer_ms, result, queries, seconds] : cases) {
     SCOPED_TRACE(testing::Message() << "answer after " << answer_ms << " ms");
@@ -72,7 +73,7 @@ TEST_F(PinnedNumbers, ALateEthernetDeviceFailsItsCalibrationAndKeepsItsMemory) {
   const auto before = device.Stored();
   voxLudremACal engine(&device, &delay_);
   engine.Prepare();
-  EXPECT_EQ(engine.CalibrateStep(0), 1);
+  EXPECT_EQ(engine.CalibrateStep(0), dq::kErrNotResponding);
   EXPECT_TRUE(device.Stored() == before);
 }
 
