@@ -552,36 +552,59 @@ TEST_F(CardMeter, ReadsTheSourceEitherWayRoundInEitherUnit) {
   Do(steps);
 }
 
-// The card's input and the meter see the same: a source applied across a wire already in place is
-// shorted as much as one that a wire shorts later.
-TEST_F(CardMeter, ConvertsWhatTheMeterReads) {
+// The cards' input and the meter see the same: a source applied across a wire already in place
+// is shorted as much as one that a wire shorts later.
+struct Card {
+  const char* model;
+  const char* plus;
+  const char* ground;
+};
+
+class Cards : public Meter, public testing::WithParamInterface<Card> {
+ protected:
+  Cards() : Meter(GetParam().model) {}
+};
+
+TEST_P(Cards, ConvertWhatTheMeterReads) {
+  const auto [model, plus, ground] = GetParam();
   double zero = 0;
   const Get at_zero = Check([&](const ui::WindowView&) { zero = MeanCode(*board_); });
-  const auto converts = [&](double volts) {
-    return Check([&, volts](const ui::WindowView&) {
-      constexpr double kCountsPerVolt = 4096 / 10.0;  // 12 bits across +/-5 V.
-      EXPECT_NEAR(MeanCode(*board_) - zero, volts * kCountsPerVolt, 0.05 * kCountsPerVolt);
+  // +1.5 V lies some hundreds of counts from 0 V on any of these converters.
+  const auto converts = [&](bool source) {
+    return Check([&, source](const ui::WindowView&) {
+      const double counts = MeanCode(*board_) - zero;
+      if (source) {
+        EXPECT_GT(counts, 200) << model;
+      } else {
+        EXPECT_NEAR(counts, 0, 1) << model;
+      }
     });
   };
+  const std::string zero_volts = "+0.000000 volts";
   std::vector<Get> steps = {at_zero};
   for (const std::vector<Get>& more :
-       {Wire("1", "17"),
+       {Wire(plus, ground),
         {Shows("The wire is connected.\n")},
-        Source("+1.5", "1", "17"),
+        Source("+1.5", plus, ground),
         {Shows("The source gives +1.5 volts. The wires in place short it: 0 volts lie across it.")},
-        Reads("1", "17", kVolts, "+0.000000 volts"),
-        {converts(0)},
-        {TypeIn("Wires", 1, "1"), TypeIn("Wires", 2, "17"), ClickOn("Remove")},
-        Reads("1", "17", kVolts, "+1.500000 volts"),
-        {converts(1.5)},
-        Wire("17", "1"),
+        Reads(plus, ground, kVolts, zero_volts),
+        {converts(false)},
+        {TypeIn("Wires", 1, plus), TypeIn("Wires", 2, ground), ClickOn("Remove")},
+        Reads(plus, ground, kVolts, "+1.500000 volts"),
+        {converts(true)},
+        Wire(ground, plus),
         {Shows("It shorts the source: 0 volts lie across it.")},
-        Reads("1", "17", kVolts, "+0.000000 volts"),
-        {converts(0)}}) {
+        Reads(plus, ground, kVolts, zero_volts),
+        {converts(false)}}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   Do(steps);
 }
+
+INSTANTIATE_TEST_SUITE_P(PCMCIA, Cards,
+                         testing::Values(Card{"PCMFendrilA", "1", "17"},
+                                         Card{"PCMUlvaskA", "1", "9"}),
+                         [](const auto& info) { return std::string(info.param.model); });
 
 // A switch takes a whole position, and nothing else moves it.
 class Switches : public BenchTest {
