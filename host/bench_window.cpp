@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "device_interface/cal_pot.h"
 #include "platform/system/text.h"
@@ -93,28 +94,8 @@ constexpr char kTurnHintText[] =
     "Fine by arrow or wheel; coarse with Shift, or by Page Up and Down.";
 // What a line of the wires' list surely holds, wires being wrapped whole onto the next line.
 constexpr std::size_t kWireLineLength = 50;
-// The lines that the status has room for as laid out, and what each of its lines surely holds.
-constexpr int kStatusLines = 2;
-constexpr std::size_t kStatusLineLength = 46;
 // The longest word of a name that a refusal quotes in full: one line of the status holds it.
 constexpr std::size_t kQuotedWordLength = 36;
-
-// How many lines the text takes, wrapped between words at this length.
-int LinesOf(std::string_view text, std::size_t length) {
-  int lines = 1;
-  std::size_t used = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    const std::size_t word = end - start;
-    if (used > 0 && used + 1 + word > length) {
-      ++lines;
-      used = 0;
-    }
-    used += (used > 0 ? 1 : 0) + word;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // What a person typed, each word of it cut to what a line holds, so that a refusal that quotes it
 // shows whole.
@@ -130,6 +111,9 @@ std::string Quoted(const std::string& typed) {
   return "\"" + quoted + "\"";
 }
 
+// What lies across a shorted source, whichever came first, the source or the wire.
+constexpr char kZeroAcross[] = "0 volts lie across it.";
+
 // In the order of sim::Unit, as the lists of units name them.
 constexpr const char* kUnitNames[] = {"volts", "mA"};
 
@@ -137,15 +121,35 @@ bool Pressable(const ui::ControlView& control) {
   return control.kind == ui::Kind::kButton && control.visible && control.enabled;
 }
 
-// Whether a person could press a button there that says this.
+// Whether a person could press a button there that says this: a disabled window takes no input.
 bool Offers(const ui::WindowView& window, std::string_view button) {
-  return std::ranges::any_of(window.controls, [&](const ui::ControlView& control) {
-    return Pressable(control) && control.text.starts_with(button);
-  });
+  return window.enabled &&
+         std::ranges::any_of(window.controls, [&](const ui::ControlView& control) {
+           return Pressable(control) && control.text.starts_with(button);
+         });
 }
 
 // Whether a person could cancel the run there.
 bool OffersCancel(const ui::WindowView& window) { return Offers(window, "Cancel"); }
+
+// What the answers to a run's question do, where the bench knows the question.
+std::string Answers(const ui::WindowView& question) {
+  constexpr struct {
+    const char* asks;
+    const char* answers;
+  } kQuestions[] = {
+      {"Do you wish to quit?",
+       "Its dialog asks whether to quit: Yes there cancels the run, and No goes on with it."},
+      {"Do you wish to calibrate voltage channels?",
+       "Its dialog asks whether to calibrate the voltage channels: Yes there goes on with them, "
+       "and No ends the run."},
+  };
+  const std::string text = question.Text();
+  for (const auto& [asks, answers] : kQuestions) {
+    if (text.find(asks) != std::string::npos) return answers;
+  }
+  return "Its dialog asks a question: answer it there.";
+}
 
 // A number keeps the word after it, its unit, so that a wrapped line parts no number from what it
 // counts: "206.8 s" stays on one line.
@@ -230,8 +234,11 @@ const ui::DialogTemplate& Layout() {
 
 }  // namespace
 
-BenchWindow::BenchWindow(sim::Board& board)
-    : ui::Dialog(Layout()), board_(board), turned_(board.node().CalPotCount(), 0) {}
+BenchWindow::BenchWindow(sim::Board& board, RunWindow run)
+    : ui::Dialog(Layout()),
+      board_(board),
+      run_(std::move(run)),
+      turned_(board.node().CalPotCount(), 0) {}
 
 int BenchWindow::ShowResult(const std::string& summary, const std::string& details) {
   finished_ = true;
@@ -287,7 +294,7 @@ void BenchWindow::OnClicked(int id) {
     const bool shorted = bench.Shorted();
     bench.Connect(Field(kWireFrom), Field(kWireTo));
     Report(bench.Shorted() && !shorted
-               ? "The wire is connected. It shorts the source: 0 volts lie across it."
+               ? "The wire is connected. It shorts the source: " + std::string(kZeroAcross)
                : "The wire is connected.");
   } else if (id == kRemove) {
     const bool removed = bench.Disconnect(Field(kWireFrom), Field(kWireTo));
@@ -333,6 +340,7 @@ void BenchWindow::Turn(int steps) {
 }
 
 void BenchWindow::OnTimer(unsigned /*id*/) {
+  ForgetStaleAnswer();
   ShowMeter();
   FollowFlashingPot();
   ShowConversion();
@@ -379,9 +387,16 @@ void BenchWindow::ShowMeter() const {
 void BenchWindow::OnClose() {
   if (finished_) {
     EndDialog(ui::kCancel);
-  } else {
-    Report(WhyItStaysOpen(ui::Desktop::TopWindow()));
+    return;
   }
+  const std::string answer = WhyItStaysOpen(run_());
+  Report(answer);
+  answer_ = answer;
+}
+
+// What the bench said of the run's dialog holds only while the dialog offers the same.
+void BenchWindow::ForgetStaleAnswer() {
+  if (answer_ && WhyItStaysOpen(run_()) != *answer_) Report("");
 }
 
 void BenchWindow::OnCancel() { OnClose(); }
@@ -397,7 +412,7 @@ void BenchWindow::ShowJob() const {
 
 // The list moves to each new flashing pot, but leaves the person free to pick another.
 void BenchWindow::FollowFlashingPot() {
-  const auto pot = sim::FlashingPotOf(ui::Desktop::TopWindow(), board_.node());
+  const auto pot = sim::FlashingPotOf(run_(), board_.node());
   if (pot && pot != flashing_) {
     List(kPotList).Select(*pot);
     ShowPot();
@@ -451,12 +466,12 @@ void BenchWindow::ShowWires() {
     line_length += text.size();
   }
   Item(kWireList).SetText(list);
-  if (lines != wire_lines_) Lengthen(lines, status_lines_);
+  if (lines != wire_lines_) Lengthen(lines, status_taller_);
 }
 
-// Moves down what lies below the wires, from where the layout put it, and makes the status as tall
-// as its lines need.
-void BenchWindow::Lengthen(int wire_lines, int status_lines) {
+// Moves down what lies below the wires, from where the layout put it, and makes the status taller
+// by so many pixels.
+void BenchWindow::Lengthen(int wire_lines, int status_taller) {
   if (laid_out_.empty()) {
     for (const int id : kBelowTheWires) laid_out_[id] = Item(id).Bounds();
     laid_out_[kWireList] = Item(kWireList).Bounds();
@@ -465,11 +480,10 @@ void BenchWindow::Lengthen(int wire_lines, int status_lines) {
   }
   const ui::Rect line = laid_out_.at(kWireList);
   const int lower = (wire_lines - 1) * line.height;
-  const int taller = (std::max(status_lines, kStatusLines) - kStatusLines) * line.height;
   for (const int id : kBelowTheWires) {
     ui::Rect bounds = laid_out_.at(id);
     bounds.y += lower;
-    if (id == kStatus) bounds.height += taller;
+    if (id == kStatus) bounds.height += status_taller;
     Item(id).Move(bounds);
   }
   for (const int id : {kWireList, kWireGroup}) {
@@ -477,9 +491,9 @@ void BenchWindow::Lengthen(int wire_lines, int status_lines) {
     bounds.height += lower;
     Item(id).Move(bounds);
   }
-  Resize(ClientRect().width, window_height_ + lower + taller);
+  Resize(ClientRect().width, window_height_ + lower + status_taller);
   wire_lines_ = wire_lines;
-  status_lines_ = status_lines;
+  status_taller_ = status_taller;
 }
 
 sim::Unit BenchWindow::ChosenUnit(int list) const {
@@ -502,7 +516,9 @@ void BenchWindow::ApplySource() {
   }
   if (!refusal) {
     board_.bench().Apply(*value, unit, Field(kSourcePlus), Field(kSourceGround));
-    Report(sys::Format("The source gives %+g %s.", *value, units.c_str()));
+    const std::string gives = sys::Format("The source gives %+g %s.", *value, units.c_str());
+    Report(board_.bench().Shorted() ? gives + " The wires in place short it: " + kZeroAcross
+                                    : gives);
     return;
   }
   // A refused setting changes nothing, so the source goes on giving what it gave.
@@ -536,32 +552,35 @@ std::optional<std::string> BenchWindow::UnknownPin(std::initializer_list<int> fi
   return std::nullopt;
 }
 
+// The status grows to show the whole text, wrapped as its font wraps it, and never shrinks below
+// its laid-out height.
 void BenchWindow::Report(const std::string& text) {
+  answer_.reset();
   Item(kStatus).SetText(NumbersKeptWithTheirUnits(text));
-  const int lines = std::max(LinesOf(text, kStatusLineLength), kStatusLines);
-  if (lines != status_lines_) Lengthen(wire_lines_, lines);
+  if (laid_out_.empty()) Lengthen(wire_lines_, status_taller_);
+  const int taller = std::max(Item(kStatus).TextHeight() - laid_out_.at(kStatus).height, 0);
+  if (taller != status_taller_) Lengthen(wire_lines_, taller);
 }
 
 std::string WhyItStaysOpen(const ui::WindowView& run) {
-  if (OffersCancel(run)) {
-    return "The bench stays open while the run goes on: cancel the run in its own dialog.";
+  const std::string goes_on = "The bench stays open while the run goes on";
+  const std::string until_it_closes = "The bench stays open until the run's dialog closes";
+  // An idle dialog that offers OK may be the last or lead on to others.
+  constexpr char kOnceEnded[] = " Once the run has ended, close the bench, which shows the result.";
+  if (OffersCancel(run)) return goes_on + ": cancel the run in its own dialog.";
+  if (Offers(run, "Yes") && Offers(run, "No")) return goes_on + ". " + Answers(run);
+  const std::string let_it_end =
+      goes_on + ". Its dialog offers no Cancel now: once the run has ended, close the bench.";
+  if (run.working) {
+    return Offers(run, "OK") ? goes_on + ": press OK in its dialog to go on." : let_it_end;
   }
-  if (Offers(run, "Yes") && Offers(run, "No") && run.Text().find("quit?") != std::string::npos) {
-    return "The bench stays open while the run goes on. Its dialog asks whether to quit: Yes "
-           "there cancels the run, and No goes on with it.";
+  // The run stands idle: not yet begun, ended, or waiting for the person.
+  if (Offers(run, "Calibrate") && Offers(run, "OK")) {
+    return until_it_closes + ". Calibrate there starts the calibration, and OK closes the dialog." +
+           kOnceEnded;
   }
-  // A bar short of its end shows the run busy, unless another button than OK can start it again.
-  const bool busy = std::ranges::any_of(run.controls, [](const ui::ControlView& control) {
-    return control.kind == ui::Kind::kProgressBar && control.visible &&
-           control.position < control.maximum;
-  });
-  const bool idle = std::ranges::count_if(run.controls, Pressable) > 1;
-  if (Offers(run, "OK") && (!busy || idle)) {
-    return "The bench stays open until the run's dialog closes: press OK there, and then close "
-           "the bench, which shows the result.";
-  }
-  return "The bench stays open while the run goes on. Its dialog offers no Cancel now: once "
-         "the run has ended, close the bench.";
+  if (Offers(run, "OK")) return until_it_closes + ": press OK there." + kOnceEnded;
+  return let_it_end;
 }
 
 }  // namespace host

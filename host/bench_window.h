@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "sim/board.h"
 
@@ -22,7 +24,9 @@ namespace host {
 // the converter sits, if it does. The pots come centred in their travel.
 class BenchWindow final : public ui::Dialog {
  public:
-  explicit BenchWindow(sim::Board& board);
+  // `run` shows the run's dialog as it stands: by default the top window.
+  using RunWindow = std::function<ui::WindowView()>;
+  explicit BenchWindow(sim::Board& board, RunWindow run = ui::Desktop::TopWindow);
 
   // Shows what the run came to in place of the job, and returns when the person has closed the
   // bench. The bench must be open beside the library's dialogs, none of which is open any more.
@@ -50,7 +54,7 @@ class BenchWindow final : public ui::Dialog {
   void Turn(int steps);
   void ShowConversion() const;
   void ShowWires();
-  void Lengthen(int wire_lines, int status_lines);
+  void Lengthen(int wire_lines, int status_taller);
   void ApplySource();
   std::optional<double> BoardLevel(sim::Unit unit, const sim::Pin& plus,
                                    const sim::Pin& minus) const;
@@ -58,19 +62,23 @@ class BenchWindow final : public ui::Dialog {
   void SetSwitch(int& position);
   std::optional<std::string> UnknownPin(std::initializer_list<int> fields) const;
   void Report(const std::string& text);
+  void ForgetStaleAnswer();
 
   sim::Board& board_;
+  RunWindow run_;
   std::vector<int> turned_;  // Steps from where each pot came.
   std::optional<unsigned> flashing_;
   bool finished_ = false;
   int wire_lines_ = 1;
-  int status_lines_ = 2;
-  std::map<int, ui::Rect> laid_out_;  // In pixels, before any lines of wires were added.
+  int status_taller_ = 0;              // In pixels, beyond the status's laid-out height.
+  std::optional<std::string> answer_;  // What the status says of the run's dialog, while it does.
+  std::map<int, ui::Rect> laid_out_;   // In pixels, before any lines of wires were added.
   int window_height_ = 0;
 };
 
-// What the bench says where a person would close it while the run goes on, given the run's top
-// window: to cancel the run there where that offers a Cancel, and else to let the run end.
+// What the bench says where a person would close it before the run has ended, given the run's top
+// window: to cancel the run there where that offers a Cancel; what the answers to its question do;
+// while the run is at work, to let it go on; and once it stands idle, what its buttons do.
 std::string WhyItStaysOpen(const ui::WindowView& run);
 
 }  // namespace host

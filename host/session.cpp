@@ -85,15 +85,18 @@ void JudgeTheChosen(const std::vector<double>& before, const std::vector<double>
   }
 }
 
-// "channel 2", "channels 0, 3"
+// "channel 2", "channels 0 and 3", "channels 0, 1 and 4"
 std::string ChannelList(unsigned chosen) {
-  std::string list;
-  int count = 0;
+  std::vector<int> channels;
   for (int channel = 0; chosen >> channel != 0; ++channel) {
-    if ((chosen >> channel & 1) == 0) continue;
-    list += (count++ == 0 ? "" : ", ") + std::to_string(channel);
+    if ((chosen >> channel & 1) != 0) channels.push_back(channel);
   }
-  return (count == 1 ? "channel " : "channels ") + list;
+  std::string list = channels.size() == 1 ? "channel " : "channels ";
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    const bool last = i + 1 == channels.size();
+    list += (i == 0 ? "" : last ? " and " : ", ") + std::to_string(channels[i]);
+  }
+  return list;
 }
 
 }  // namespace
@@ -189,9 +192,10 @@ Report CalibrateInFull(const Procedure& procedure, sim::Board& board, const Sess
 
 std::string Summary(const Procedure& procedure, const Report& report) {
   constexpr const char* kVerdicts[] = {"PASS", "FAIL", "CANCELLED"};
+  // The time stands apart from a list of channels, which has commas of its own.
   const std::string on =
-      report.chosen_channels ? " on " + ChannelList(*report.chosen_channels) : "";
-  return sys::Format("%s: %s, worst error %.2f -> %.2f %s%s, %.1f s of board time",
+      report.chosen_channels ? " on " + ChannelList(*report.chosen_channels) + ", in" : ",";
+  return sys::Format("%s: %s, worst error %.2f -> %.2f %s%s %.1f s of board time",
                      procedure.Name().c_str(), kVerdicts[static_cast<int>(report.verdict)],
                      report.error_before, report.error_after, UnitsOf(procedure), on.c_str(),
                      report.board_seconds);

@@ -63,7 +63,7 @@ Report CalibrateInFull(const Procedure& procedure, sim::Board& board,
                        const SessionOptions& options = {}, const std::function<void()>& ahead = {});
 
 // "GlumarB input: PASS, worst error 14.20 -> 0.31 counts, 94.3 s of board time"; after a run on
-// some channels, "... 0.31 counts on channels 0, 3, 94.3 s ...".
+// some channels, "... 0.31 counts on channels 0 and 3, in 94.3 s ...".
 std::string Summary(const Procedure& procedure, const Report& report);
 // What else the verdict rests on: "The limit is 0.55 counts.", and why it failed where the board's
 // error does not tell: "A channel not chosen changed."

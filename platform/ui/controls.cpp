@@ -60,6 +60,12 @@ void Control::Move(const Rect& bounds) const {
   if (native_) native_->Place(ToQt(bounds));
 }
 
+int Control::TextHeight() const {
+  if (!native_) return 0;
+  const QWidget& widget = *native_->widget;
+  return WrappedSize(widget.font(), native_->Text(), widget.contentsRect().width()).height();
+}
+
 bool Control::Checked() const {
   const auto* toggle = As<ToggleControl>(native_);
   return toggle && toggle->button().isChecked();

@@ -45,6 +45,8 @@ class Control {
   // In pixels of the window's client area.
   Rect Bounds() const;
   void Move(const Rect& bounds) const;
+  // In pixels: how tall its text stands, wrapped between words at its width in its font.
+  int TextHeight() const;
 
   // Of radio buttons and check boxes. Checking a radio button clears the others of its group.
   bool Checked() const;

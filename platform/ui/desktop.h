@@ -48,6 +48,9 @@ struct WindowView {
   bool enabled = true;
   bool close_enabled = true;
   bool wait_cursor = false;
+  // A handler of the window, or of one that it stands over, has not yet returned, and lets messages
+  // through meanwhile: the program is in the midst of its work rather than waiting for input.
+  bool working = false;
   std::vector<std::string> tabs;  // One for each page, of a wizard too.
   int active_tab = -1;
   std::vector<Rect> tab_bounds;  // Of each tab of a sheet, in pixels of the window.

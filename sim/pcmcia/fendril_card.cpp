@@ -261,7 +261,8 @@ bool FendrilCard::Inject(Fault fault) {
 const dqErrResult& FendrilCard::AIn(int channel, int range, std::uint16_t* value) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   if (!errors_.contains(range)) return Fail(dq::kErrBadRange);
-  const auto applied = bench().Source(Unit::kVolts, kPlusPin, kGroundPin);
+  // The input sees what a meter across its pins would: nothing of a source that a wire shorts.
+  const auto applied = bench().Across(Unit::kVolts, kPlusPin, kGroundPin);
   double level = Level(range, channel == 0 ? applied.value_or(0) : 0);
   if (compensating_ && corrections_.contains(range)) {
     level -= corrections_.at(range).At(level - middle());

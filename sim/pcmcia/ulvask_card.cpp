@@ -79,7 +79,8 @@ bool UlvaskCard::Inject(Fault fault) {
 const dqErrResult& UlvaskCard::AIn(int channel, int range, std::uint16_t* value) {
   if (CallFails()) return Fail(dq::kErrNotResponding);
   if (range != dq::kBip5Volts) return Fail(dq::kErrBadRange);
-  const auto applied = bench().Source(Unit::kVolts, model_.plus, model_.minus);
+  // The input sees what a meter across its pins would: nothing of a source that a wire shorts.
+  const auto applied = bench().Across(Unit::kVolts, model_.plus, model_.minus);
   const double volts = channel == 0 ? applied.value_or(0) : 0;
   const int code = converter_.Convert(Level(converter_.Ideal(volts, SpanOf(range))));
   *value = std::clamp(code - Correction(code), 0, converter_.counts() - 1);

@@ -4,14 +4,18 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <ranges>
 
 #include "device_interface/board.h"
 #include "device_interface/device_library.h"
 #include "platform/system/text.h"
 #include "sim/nirbel/nirbel_board.h"
+#include "sim/self_cal/self_cal_board.h"
 #include "tests/platform/ui_fixture.h"
 #include "tests/support/runs.h"
+#include "usb_net_auto/device_run/device_run_dialog.h"
 
 namespace {
 
@@ -120,7 +124,9 @@ class BenchTest : public ui::UiTest {
 
   const host::Procedure& procedure_;
   std::unique_ptr<sim::Board> board_ = procedure_.make_board(1);
-  host::BenchWindow bench_{*board_};
+  // The run's dialog as a test stages it, where it does; else the top window.
+  std::optional<ui::WindowView> run_;
+  host::BenchWindow bench_{*board_, [this] { return run_ ? *run_ : ui::Desktop::TopWindow(); }};
 };
 
 // The converter's mean code, at the offset page's point: channel 0, +/-5 V.
@@ -165,7 +171,7 @@ TEST_F(BenchTest, ShowsTheResultOfARunOnSomeChannelsWhole) {
   script_ = {[](const ui::WindowView& top) { ExpectAllTextsFit(top); }, Close{}};
   bench_.ShowResult(
       "HobrinM-tagged input: FAIL, worst error 1234.56 -> 1234.56 counts on channels 0, 1, 2, 3, "
-      "4, 5, 6, 1234.5 s of board time",
+      "4, 5 and 6, in 1234.5 s of board time",
       "The limit is 2.24 counts. A channel not chosen changed.");
 }
 
@@ -298,6 +304,19 @@ TEST_F(BenchTest, SaysWhatIsInPlaceAndAtWhichEndTheConverterIs) {
         {Shows("In place: 18 to Ch 0 +.\n"), ClickOn("Unplug all"),
          Shows("No wires are in place.\n")}}) {
     steps.insert(steps.end(), more.begin(), more.end());
+  }
+  Do(steps);
+}
+
+// However wide its letters, every status shows whole: the bench grows to hold its last line.
+TEST_F(BenchTest, ShowsAStatusOfWideWordsWhole) {
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += (i == 0 ? "" : " ") + std::string("WMW");
+  std::vector<Get> steps;
+  for (const std::string& name : {wide, std::string(95, 'W'), std::string(95, 'i')}) {
+    for (const std::vector<Get>& more : {Wire(name, "37"), {Shows("\" on this board")}}) {
+      steps.insert(steps.end(), more.begin(), more.end());
+    }
   }
   Do(steps);
 }
@@ -442,6 +461,7 @@ TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
   const auto reads = &Meter::Reads;
   std::vector<Get> steps = Source("-4.9878", "1", "20");
   for (const std::vector<Get>& more : {
+           {Shows("The source gives -4.9878 volts.\n")},
            reads("1", "20", kVolts, "-4.987800 volts"),
            reads("20", "1", kVolts, "+4.987800 volts"),
            reads("1", "20", kMilliamps, kNothing),  // The source gives volts.
@@ -452,6 +472,7 @@ TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
            reads("HD1 1", "pin99", kVolts, "No such pin on this board."),
            // A wire takes the source on to another pin; one across the source shorts it.
            Wire("1", "Ch 0 +"),
+           {Shows("The wire is connected.\n")},
            reads("ch 0 +", "20", kVolts, "-4.987800 volts"),
            reads("20", "Ch 0 +", kVolts, "+4.987800 volts"),
            reads("Ch 0 +", "1", kVolts, kZero),  // One wire joins them.
@@ -462,6 +483,13 @@ TEST_F(Meter, ShowsWhatLiesAcrossItsLeadsAndNothingElse) {
            reads("1", "20", kVolts, kZero),
            reads("20", "1", kVolts, kZero),
            reads("1", "20", kMilliamps, kNothing),
+           // Once it is shorted, a further wire is no news, and the source set anew is.
+           Wire("1", "20"),
+           {Shows("The wire is connected.\n")},
+           Source("-4.9878", "1", "20"),
+           {Shows("The source gives -4.9878 volts. The wires in place short it: 0 volts lie "
+                  "across it.")},
+           reads("1", "20", kVolts, kZero),
        }) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
@@ -523,6 +551,60 @@ TEST_F(CardMeter, ReadsTheSourceEitherWayRoundInEitherUnit) {
   }
   Do(steps);
 }
+
+// The cards' input and the meter see the same: a source applied across a wire already in place
+// is shorted as much as one that a wire shorts later.
+struct Card {
+  const char* model;
+  const char* plus;
+  const char* ground;
+};
+
+class Cards : public Meter, public testing::WithParamInterface<Card> {
+ protected:
+  Cards() : Meter(GetParam().model) {}
+};
+
+TEST_P(Cards, ConvertWhatTheMeterReads) {
+  const auto [model, plus, ground] = GetParam();
+  double zero = 0;
+  const Get at_zero = Check([&](const ui::WindowView&) { zero = MeanCode(*board_); });
+  // +1.5 V lies some hundreds of counts from 0 V on any of these converters.
+  const auto converts = [&](bool source) {
+    return Check([&, source](const ui::WindowView&) {
+      const double counts = MeanCode(*board_) - zero;
+      if (source) {
+        EXPECT_GT(counts, 200) << model;
+      } else {
+        EXPECT_NEAR(counts, 0, 1) << model;
+      }
+    });
+  };
+  const std::string zero_volts = "+0.000000 volts";
+  std::vector<Get> steps = {at_zero};
+  for (const std::vector<Get>& more :
+       {Wire(plus, ground),
+        {Shows("The wire is connected.\n")},
+        Source("+1.5", plus, ground),
+        {Shows("The source gives +1.5 volts. The wires in place short it: 0 volts lie across it.")},
+        Reads(plus, ground, kVolts, zero_volts),
+        {converts(false)},
+        {TypeIn("Wires", 1, plus), TypeIn("Wires", 2, ground), ClickOn("Remove")},
+        Reads(plus, ground, kVolts, "+1.500000 volts"),
+        {converts(true)},
+        Wire(ground, plus),
+        {Shows("It shorts the source: 0 volts lie across it.")},
+        Reads(plus, ground, kVolts, zero_volts),
+        {converts(false)}}) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+  Do(steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(PCMCIA, Cards,
+                         testing::Values(Card{"PCMFendrilA", "1", "17"},
+                                         Card{"PCMUlvaskA", "1", "9"}),
+                         [](const auto& info) { return std::string(info.param.model); });
 
 // A switch takes a whole position, and nothing else moves it.
 class Switches : public BenchTest {
@@ -624,20 +706,84 @@ TEST_F(BenchTest, SaysWhyItStaysOpenWhileTheRunGoesOn) {
       [](const ui::WindowView&) -> Step { return ui::action::Press{ui::Key::kEscape}; }, stays});
 }
 
-// Beside a run, the bench tells a person what the run's dialog offers: to cancel the run there
-// where it offers a Cancel, to answer where it asks whether to quit, and to press OK where that is
-// all that it offers, or where the run stands idle: before it, or once it has ended. While the run
-// is busy, it says to let the run go on.
+// A run's dialog that says this and offers these buttons.
+ui::WindowView RunDialog(const std::string& text, std::initializer_list<int> buttons,
+                         bool working) {
+  ui::WindowView dialog;
+  dialog.working = working;
+  const auto control = [](ui::Kind kind, int id, const std::string& text) {
+    ui::ControlView control;
+    control.kind = kind;
+    control.id = id;
+    control.text = text;
+    control.visible = control.enabled = true;
+    return control;
+  };
+  dialog.controls.push_back(control(ui::Kind::kText, ui::kNoId, text));
+  for (const int button : buttons) {
+    dialog.controls.push_back(
+        control(ui::Kind::kButton, button, button == ui::kOk ? "OK" : "Cancel"));
+  }
+  return dialog;
+}
+
+// What the bench said of the run's dialog goes once the dialog offers something else, and stays
+// while it offers the same; what the bench says of its own doings stays.
+TEST_F(BenchTest, ForgetsWhatItSaidOfTheRunsDialogOnceThatChanges) {
+  const std::string cancel =
+      "The bench stays open while the run goes on: cancel the run in its own dialog.";
+  const auto run = [&](const ui::WindowView& dialog) {
+    return Check([&, dialog](const ui::WindowView&) { run_ = dialog; });
+  };
+  const Get close = [](const ui::WindowView&) -> Step { return Close{}; };
+  const Get tick = [](const ui::WindowView&) -> Step { return Wait{}; };
+  const auto lacks = [](const std::string& text) {
+    return Check([text](const ui::WindowView& top) {
+      EXPECT_THAT(Read(top.Text()), testing::Not(HasSubstr(text)));
+    });
+  };
+  const ui::WindowView complete = RunDialog("Calibration Complete...", {ui::kOk}, false);
+  Do({run(RunDialog("Calibrating 10 Volt Range....", {ui::kOk, ui::kCancel}, true)), close,
+      Shows(cancel), run(RunDialog("Calibrating 5 Volt Range....", {ui::kCancel}, true)), tick,
+      Shows(cancel), run(complete), tick, lacks(cancel), lacks("The bench stays open"), close,
+      Shows("press OK there"), ClickOn("Unplug all"), run(RunDialog("", {}, true)), tick,
+      Shows("The source and all wires are off.")});
+}
+
+// Beside a run, the bench tells a person what the run's dialog offers, as it stands when the
+// person asks: to cancel the run there where it offers a Cancel, what the answers do where it asks
+// a question, and while the run is at work to let it go on, by OK where a prompt waits for that.
+// Where the run stands idle, before it or once it has ended, it says what the buttons do, whatever
+// the bar shows.
 TEST(BenchBesideARun, SaysWhatTheRunsDialogOffers) {
   const std::string cancel = "cancel the run in its own dialog.";
   const std::string wait =
       "Its dialog offers no Cancel now: once the run has ended, close the bench.";
   const std::string ok =
-      "The bench stays open until the run's dialog closes: press OK there, and then close the "
-      "bench, which shows the result.";
+      "The bench stays open until the run's dialog closes: press OK there. Once the run has "
+      "ended, close the bench, which shows the result.";
+  const std::string calibrate =
+      "The bench stays open until the run's dialog closes. Calibrate there starts the "
+      "calibration, and OK closes the dialog. Once the run has ended, close the bench, which "
+      "shows the result.";
+  const std::string go_on =
+      "The bench stays open while the run goes on: press OK in its dialog to go on.";
   const std::string quit =
       "The bench stays open while the run goes on. Its dialog asks whether to quit: Yes there "
       "cancels the run, and No goes on with it.";
+  const std::string voltage =
+      "The bench stays open while the run goes on. Its dialog asks whether to calibrate the "
+      "voltage channels: Yes there goes on with them, and No ends the run.";
+  using Sees = std::function<bool(const ui::WindowView&)>;
+  const auto says = [](std::string text) -> Sees {
+    return [text](const ui::WindowView& top) { return top.Text().find(text) != std::string::npos; };
+  };
+  // Before the first run: the device's own dialog opens with a blank status line.
+  const Sees blank = [](const ui::WindowView& top) {
+    const ui::ControlView& status = top.Item(DeviceRunDialog::kStatusLine);
+    return status.visible && status.text.empty() &&
+           top.Item(DeviceRunDialog::kCalibrateButton).enabled;
+  };
   // Presses Cancel while the run calibrates, and answers No when asked whether to quit.
   const sim::Meddler ask_to_quit =
       [asked = false,
@@ -653,41 +799,70 @@ TEST(BenchBesideARun, SaysWhatTheRunsDialogOffers) {
     }
     return std::nullopt;
   };
+  // The temperature channels fail, so that the dialog offers the voltage channels.
+  const auto failing_temperature = [](sim::Board& board) {
+    dynamic_cast<sim::SelfCalBoard&>(board).status_script[dq::kItemTempCal] = {0x80};
+  };
   const struct {
     const char* model;
     sim::Section section;
-    const char* while_it_says;
+    Sees while_it;
     const std::string& bench_says;
     sim::Meddler meddler = {};
+    std::function<void(sim::Board&)> rig = {};
+    sim::Routine routine = {};  // The procedure's own where there is none.
   } cases[] = {
-      {"UlvaskA", sim::Section::kInput, "1. Apply -4.9878 volts to pin 37.", cancel},
-      {"GlumarB", sim::Section::kInput, "Calibrating 10 Volt Range....", cancel},
-      {"WilvetA-253", sim::Section::kInput, "Loading .....", wait},
-      {"WilvetA-253", sim::Section::kInput, "Calibrating channel corrections", cancel},
-      {"WilvetRX", sim::Section::kTemperatureVoltage, "Voltage channels calibration in progress",
-       cancel},
-      {"HobrinU", sim::Section::kTemperature, "Calibration in progress...", wait},
-      {"Rulvat", sim::Section::kTemperature, "Calibration in progress...", wait},
-      {"Yostel", sim::Section::kTemperature, "Calibration in progress...", wait},
-      {"ZunketC-272", sim::Section::kInput, "Calibrating +/- 5 Volt range", wait},
-      {"halden-PCI", sim::Section::kInput, "Calibration in progress...", wait},
-      {"ZunketC-274", sim::Section::kInput, "Calibration done.", ok},
-      {"LudremA", sim::Section::kInput, "Calibration Complete...", ok},
-      {"LudremA", sim::Section::kInput, "Do you wish to quit?", quit, ask_to_quit},
+      {"UlvaskA", sim::Section::kInput, says("1. Apply -4.9878 volts to pin 37."), cancel},
+      // A prompt amid the run: OK there goes on with it.
+      {"OskelF", sim::Section::kInput, says("Switch Ch 0 gain back to 10."), go_on},
+      {"GlumarB", sim::Section::kInput, says("Calibrating 10 Volt Range...."), cancel},
+      {"WilvetA-253", sim::Section::kInput, says("Loading ....."), wait},
+      {"WilvetA-253", sim::Section::kInput, says("Calibrating channel corrections"), cancel},
+      {"WilvetRX", sim::Section::kTemperatureVoltage,
+       says("Voltage channels calibration in progress"), cancel},
+      {"HobrinU", sim::Section::kTemperature, says("Calibration in progress..."), wait},
+      {"Rulvat", sim::Section::kTemperature, says("Calibration in progress..."), wait},
+      {"Yostel", sim::Section::kTemperature, says("Calibration in progress..."), wait},
+      {"ZunketC-272", sim::Section::kInput, says("Calibrating +/- 5 Volt range"), wait},
+      {"halden-PCI", sim::Section::kInput, says("Calibration in progress..."), wait},
+      {"ZunketC-274", sim::Section::kInput, blank, calibrate},
+      {"ZunketC-274", sim::Section::kInput, says("Calibration done."), calibrate},
+      {"LudremA", sim::Section::kInput, says("Calibration Complete..."), ok},
+      {"LudremA", sim::Section::kInput, says("Do you wish to quit?"), quit, ask_to_quit},
+      {"HobrinU-187",
+       sim::Section::kTemperature,
+       says("Do you wish to calibrate voltage"),
+       voltage,
+       {},
+       failing_temperature},
+      // Nothing wired: the run ends on a failure with its bar short of the end.
+      {"USB-117",
+       sim::Section::kInput,
+       says("Min bipolar gain code reached."),
+       ok,
+       {},
+       {},
+       sim::AcceptEverything},
   };
-  for (const auto& [model, section, while_it_says, bench_says, meddler] : cases) {
+  for (const auto& [model, section, while_it, bench_says, meddler, rig, routine] : cases) {
     const host::Procedure& procedure = test::ProcedureOf(model, section);
-    const host::Report report =
-        host::Calibrate(procedure, *procedure.make_board(1), {.meddler = meddler});
-    // As the window stood when the person last saw it say so.
-    const auto& entries = report.transcript.entries;
+    const auto board = procedure.make_board(1);
+    if (rig) rig(*board);
+    // As the person last saw the run's window while it showed so, at a turn; where the run takes
+    // no turns meanwhile, as it was shown.
+    std::optional<std::string> said;
+    const sim::Meddler asking = [&](const ui::WindowView& top) -> std::optional<ui::Action> {
+      if (while_it(top)) said = host::WhyItStaysOpen(top);
+      return meddler ? meddler(top) : std::nullopt;
+    };
+    const host::Session session = host::RunSession(
+        *board, procedure.call, routine ? routine : procedure.technician, {.meddler = asking});
+    const auto& entries = session.transcript.entries;
     const auto shown = std::ranges::find_if(
-        entries | std::views::reverse, [&](const host::Transcript::Entry& entry) {
-          return entry.window.Text().find(while_it_says) != std::string::npos;
-        });
-    ASSERT_NE(shown, entries.rend()) << model << " never says " << while_it_says;
-    EXPECT_THAT(host::WhyItStaysOpen(shown->window), HasSubstr(bench_says))
-        << model << ": " << while_it_says;
+        entries | std::views::reverse, [&](const auto& entry) { return while_it(entry.window); });
+    if (!said && shown != entries.rend()) said = host::WhyItStaysOpen(shown->window);
+    ASSERT_TRUE(said.has_value()) << model << " never shows what the case looks for";
+    EXPECT_THAT(*said, HasSubstr(bench_says)) << model;
   }
 }
 

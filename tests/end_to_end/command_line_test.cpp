@@ -102,6 +102,31 @@ TEST(Verdict, ARightBoardIsNoPassAfterACancel) {
             host::Verdict::kCancelled);
 }
 
+// The result line of a full run keeps its form; one of a run on some channels lists them as a
+// person says them, and sets the time apart from the list.
+TEST(Summary, NamesTheChannelsChosenApartFromTheTime) {
+  const host::Procedure& procedure = test::ProcedureOf("USB-117");
+  const struct {
+    std::optional<unsigned> chosen;
+    const char* line;
+  } cases[] = {
+      {std::nullopt, ", 94.3 s of board time"},
+      {0b1, " on channel 0, in 94.3 s of board time"},
+      {0b1001, " on channels 0 and 3, in 94.3 s of board time"},
+      {0b10111, " on channels 0, 1, 2 and 4, in 94.3 s of board time"},
+  };
+  for (const auto& [chosen, ending] : cases) {
+    host::Report report;
+    report.verdict = host::Verdict::kPass;
+    report.error_before = 14.2;
+    report.error_after = 0.31;
+    report.board_seconds = 94.3;
+    report.chosen_channels = chosen;
+    EXPECT_EQ(host::Summary(procedure, report),
+              std::string("USB-117 input: PASS, worst error 14.20 -> 0.31 counts") + ending);
+  }
+}
+
 // A person who chooses some channels gets a verdict on those: the others, left as they were, do
 // not fail the run, but a chosen one that ends wrong does, and so does another that the run
 // changed.
@@ -130,7 +155,7 @@ TEST(Verdict, RestsOnTheChannelsChosen) {
   EXPECT_EQ(some.verdict, host::Verdict::kPass);
   EXPECT_GT(board->WorstError(sim::Section::kInput), 5 * some.limit);  // The others, left wrong.
   EXPECT_GT(some.error_before, 5 * some.limit);
-  EXPECT_THAT(host::Summary(procedure, some), testing::ContainsRegex(" counts on channel 0, "));
+  EXPECT_THAT(host::Summary(procedure, some), testing::ContainsRegex(" counts on channel 0, in "));
   EXPECT_EQ(host::Details(procedure, some), "The limit is 2.24 counts.");
 
   const auto misled = procedure.make_board(1);

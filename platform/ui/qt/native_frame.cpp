@@ -228,6 +228,12 @@ WindowView NativeFrame::Describe() const {
   view.enabled = enabled_;
   view.close_enabled = close_enabled_;
   view.wait_cursor = workspace.wait_cursors > 0;
+  const auto up_to_this = std::ranges::find(workspace.modal, this);
+  view.working = running_handlers_ > 0 ||
+                 (up_to_this != workspace.modal.end() &&
+                  std::any_of(workspace.modal.begin(), up_to_this, [](const NativeFrame* below) {
+                    return below->running_handlers_ > 0;
+                  }));
   DescribePages(view);
   const std::vector<NativeControl*> shown = ShownControls();
   view.controls.reserve(shown.size());
