@@ -136,6 +136,9 @@ std::optional<Turned> TrimPage(Technician& technician, int tab, int untouched_ta
     return taken;
   };
   if (NullOut(turn, gauge->deviation) || deviation < gauge->band) return turned;
+  // One reading that jumped can send the search the wrong way: a person looks again, and tries once
+  // more, before giving the page up.
+  if (NullOut(turn, gauge->deviation) || std::abs(gauge->deviation()) < gauge->band) return turned;
   return std::nullopt;
 }
 
