@@ -136,9 +136,6 @@ std::optional<Turned> TrimPage(Technician& technician, int tab, int untouched_ta
     return taken;
   };
   if (NullOut(turn, gauge->deviation) || deviation < gauge->band) return turned;
-  // One reading that jumped can send the search the wrong way: a person looks again, and tries once
-  // more, before giving the page up.
-  if (NullOut(turn, gauge->deviation) || std::abs(gauge->deviation()) < gauge->band) return turned;
   return std::nullopt;
 }
 
@@ -214,7 +211,11 @@ Routine TrimPotsLeaving(int untouched_tab) {
     const Type type = technician.Look().type;
     if (type == Type::kMessageBox) return ObeyMessages(technician);
     if (type != Type::kSheet) return AnswerFromTheJob(technician);
-    const Effort effort = Settle([&] { return TrimEachPage(technician, untouched_tab); });
+    const auto trim = [&] { return TrimEachPage(technician, untouched_tab); };
+    Effort effort = Settle(trim);
+    // One reading that jumped can mislead a page, or a measurement that later pages trim to: a
+    // person goes through the pages once more before giving up.
+    if (effort.stuck) effort = Settle(trim);
     technician.Click(effort.stuck ? ui::kCancel : ui::kOk);
   };
 }

@@ -307,7 +307,9 @@ TryRun RunTry(const host::Procedure& procedure, const Try& each) {
   // tells nothing of whether the fault was seen.
   EXPECT_FALSE(report.endless) << each.what << ": the run hung";
   EXPECT_NE(report.outcome, host::Outcome::kCancelled)
-      << each.what << ": the run was cancelled, or stated no outcome";
+      << each.what << ": the run was cancelled, or stated no outcome; its last window said \""
+      << (report.transcript.entries.empty() ? "" : report.transcript.entries.back().window.Text())
+      << "\"";
   run.stated_success = test::StatedSuccess(faulty, report);
   run.rejected = trace.str().find(kStray) != std::string::npos;
   run.error = report.error_after;
