@@ -147,7 +147,8 @@ class Board {
   // The stored reference voltages, each by the addresses of its units in the memory behind
   // `read_fault()`, lowest first. Empty where the board stores none there.
   virtual std::vector<std::vector<unsigned>> StoredReferences() const { return {}; }
-  // The converter whose readings the library takes. Null where the library reads none.
+  // The converter whose readings the library takes, or the comparator whose readings stand in for
+  // conversions. Null where the library reads none.
   virtual Converter* adc() { return nullptr; }
   // Makes the `n`th call from now fail, counting from 1 the calls of the device library or the
   // driver that are able to report a failure. Where `then` is given, the `then`th call after that

@@ -33,10 +33,17 @@ class Converter {
   }
 
   std::uint16_t Convert(double level) {
-    ++conversions_;
-    if (dead_) return last_ = 0;
+    if (dead_) {
+      ++conversions_;
+      return last_ = 0;
+    }
     const double dithered = level + noise_.Uniform(-dither_, dither_);
-    const auto code = static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0));
+    return Give(static_cast<std::uint16_t>(std::clamp(dithered + 0.5, 0.0, counts_ - 1.0)));
+  }
+  // Gives out a code that the chip has decided by itself, as a comparator's status, where a spike
+  // can strike it as it strikes a conversion.
+  std::uint16_t Give(std::uint16_t code) {
+    ++conversions_;
     if (glitch_ < 0 || glitch_-- > 0) return last_ = code;
     last_ = static_cast<std::uint16_t>((code ^ flip_) % counts_);
     glitched_ = last_ != code;

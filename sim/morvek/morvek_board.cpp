@@ -160,7 +160,13 @@ void MorvekBoard::WriteChipSelects(std::uint16_t word) {
 std::uint16_t MorvekBoard::In16(std::uint32_t port) {
   if (port != kSerialData) return Ports::In16(port);
   eeprom_.Clock(false);
-  return (eeprom_.DataOut() ? kSerialIn : 0) | stuck_status_.value_or(ComparatorStatus());
+  std::uint16_t status = ComparatorStatus();
+  // The status is a reading of the comparator only while the EEPROM does not drive the data line
+  // and the output that it watches is on.
+  const bool comparing = (chip_selects_ & kEeprom) == 0 && compared_output_ < outputs_.size() &&
+                         outputs_[compared_output_].range;
+  if (comparing) status = comparator_.Give(status);
+  return (eeprom_.DataOut() ? kSerialIn : 0) | stuck_status_.value_or(status);
 }
 
 std::uint16_t MorvekBoard::ComparatorStatus() {

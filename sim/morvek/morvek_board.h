@@ -33,6 +33,9 @@ inline constexpr MorvekModel kMorvekModels[] = {
 class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
  public:
   static constexpr unsigned kRanges = 6;
+  // Of the status: the toggle count, whether it is doubled, and whether the output lies below the
+  // reference.
+  static constexpr int kComparatorBits = 7;
 
   // In counts, with the trims at mid-scale. The gain's is that at the top of the range.
   struct Flaw {
@@ -54,6 +57,8 @@ class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
   bool Inject(Fault fault) override;
   WriteLog* write_log() override { return &eeprom_.log; }
   ReadFault* read_fault() override { return &eeprom_.misread; }
+  // Its comparator, whose status readings take the place of conversions.
+  Converter* adc() override { return &comparator_; }
 
   // For tests.
   MicrowireEeprom& eeprom() { return eeprom_; }
@@ -97,6 +102,7 @@ class MorvekBoard : public Board, public dqPCIBoard, protected sys::Ports {
   std::uint16_t chip_selects_;
   unsigned compared_output_ = 0;
   std::optional<std::uint16_t> stuck_status_;
+  Converter comparator_{kComparatorBits, 0};
   tov_node::Node node_;
 };
 

@@ -211,7 +211,11 @@ Routine TrimPotsLeaving(int untouched_tab) {
     const Type type = technician.Look().type;
     if (type == Type::kMessageBox) return ObeyMessages(technician);
     if (type != Type::kSheet) return AnswerFromTheJob(technician);
-    const Effort effort = Settle([&] { return TrimEachPage(technician, untouched_tab); });
+    const auto trim = [&] { return TrimEachPage(technician, untouched_tab); };
+    Effort effort = Settle(trim);
+    // One reading that jumped can mislead a page, or a measurement that later pages trim to: a
+    // person goes through the pages once more before giving up.
+    if (effort.stuck) effort = Settle(trim);
     technician.Click(effort.stuck ? ui::kCancel : ui::kOk);
   };
 }

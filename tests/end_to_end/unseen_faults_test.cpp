@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/tov_node/log_capture.h"
+#include "tests/end_to_end/census.h"
 #include "tests/support/runs.h"
 
 namespace {
@@ -19,8 +20,11 @@ struct Strike {
   std::function<bool(sim::Board&)> struck = {};
 };
 
+using test::census::Kind;
+
 struct Fault {
   const char* procedure;  // As `tovcal list` names it.
+  Kind kind;
   const char* what;
   Strike strike;
   // Where the run sees the fault: words of the failure that it states, or of the rejection that it
@@ -29,6 +33,8 @@ struct Fault {
   // A Vemrin reads its input's codes a second time in the first output run of a process. Every
   // later run, as in a host that calibrates more than one board, reads them once.
   bool after_a_run = false;
+  // The deep census makes this try too, though not its spread in CI.
+  bool within_the_census = false;
 };
 
 // The conversion after `skip` more has its bit `flip` flipped.
@@ -60,19 +66,25 @@ constexpr char kStray[] = "  Sample(";
 constexpr char kIncomplete[] = "Calibration Incomplete";
 
 const Fault kFaults[] = {
-    // A glitch in a scan that the census's spread of glitches does not reach.
-    {"ZunketA-vox input", "a ZunketA's reading in a scan", Glitch(71000, 0x8000)},
-    {"ZunketA-vo input", "a ZunketA's reading in a scan", Glitch(71000, 0x8000)},
-    // A calibration memory that misreads a bit of the input's codes that the census does not flip,
-    // as an output run loads them.
-    {"VemrinA output", "a fine offset code of the input", Misread(163, 0x10), nullptr, true},
+    // A glitch in a scan that the census's points of glitches do not reach.
+    {"ZunketA-vox input", Kind::kGlitch, "conversion 71001 of its run glitched by bit 15",
+     Glitch(71000, 0x8000)},
+    {"ZunketA-vo input", Kind::kGlitch, "conversion 71001 of its run glitched by bit 15",
+     Glitch(71000, 0x8000)},
+    // A calibration memory that misreads a fine offset code of the input as an output run loads
+    // it, in a process that has calibrated a board before.
+    {"VemrinA output", Kind::kMemoryMisread,
+     "byte 163 misread by bit 4 at its first read, in a process's second run", Misread(163, 0x10),
+     nullptr, true, true},
     // The reference engines throw out a scan with strays, and log it.
-    {"HobrinQ input", "a HobrinQ's first reading", Glitch(0, 0x8000), kStray},
-    {"HobrinK-130 input", "a HobrinK's reading after its warm-up", Glitch(21000, 0x800), kStray},
-    {"ZunketA input", "a ZunketA's first reading", Glitch(0, 0x8000), kStray},
-    {"LudremA input", "a LudremA's first reading", Glitch(0, 0x8000), kStray},
+    {"HobrinQ input", Kind::kGlitch, "a HobrinQ's first reading", Glitch(0, 0x8000), kStray},
+    {"HobrinK-130 input", Kind::kGlitch, "a HobrinK's reading after its warm-up",
+     Glitch(21000, 0x800), kStray},
+    {"ZunketA input", Kind::kGlitch, "a ZunketA's first reading", Glitch(0, 0x8000), kStray},
+    {"LudremA input", Kind::kGlitch, "a LudremA's first reading", Glitch(0, 0x8000), kStray},
     // An erased word of the first reference DAC is stated as a failure.
-    {"MorvekBw output", "the first reference DAC's word for 0 to 10 V", Erase(1), kIncomplete},
+    {"MorvekBw output", Kind::kErasedWord, "the first reference DAC's word for 0 to 10 V", Erase(1),
+     kIncomplete},
 };
 
 class UnseenFault : public testing::TestWithParam<Fault> {};
@@ -119,3 +131,17 @@ INSTANTIATE_TEST_SUITE_P(, UnseenFault, testing::ValuesIn(kFaults),
                          });
 
 }  // namespace
+
+namespace test::census {
+
+std::vector<Taker> BeyondTheTries() {
+  std::vector<Taker> takers;
+  for (const Fault& fault : kFaults) {
+    if (fault.seen_by == nullptr) {
+      takers.push_back({fault.procedure, fault.kind, fault.what, !fault.within_the_census});
+    }
+  }
+  return takers;
+}
+
+}  // namespace test::census
