@@ -1,8 +1,12 @@
 #include "sim/bench.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
 
 namespace sim {
 
@@ -95,7 +99,12 @@ bool Bench::Connected(const Pin& one, const Pin& other) const {
 
 bool Bench::Joined(const Pin& one, const Pin& other) const {
   if (one == other) return true;
-  std::vector<const Pin*> net = {&one};
+  if (wires_.empty()) return false;
+  // Every conversion of a board's input asks this, so a net of the few pins that a bench holds
+  // lies on the stack.
+  std::array<std::byte, 64 * sizeof(const Pin*)> room;
+  std::pmr::monotonic_buffer_resource memory(room.data(), room.size());
+  std::pmr::vector<const Pin*> net({&one}, &memory);
   for (std::size_t i = 0; i < net.size(); ++i) {
     for (const auto& [first, second] : wires_) {
       if (first != *net[i] && second != *net[i]) continue;

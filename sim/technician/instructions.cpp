@@ -1,7 +1,9 @@
 #include "sim/technician/instructions.h"
 
 #include <map>
+#include <optional>
 #include <regex>
+#include <utility>
 #include <vector>
 
 #include "platform/system/text.h"
@@ -14,8 +16,28 @@ const std::regex& Compiled(const char* pattern) {
   return compiled.try_emplace(pattern, pattern, std::regex::icase).first->second;
 }
 
+// A technician reads the same few pages over and over, so each finding is kept for the next time.
+template <class Finding>
+const Finding& Remembered(const std::string& text, const char* pattern,
+                          Finding (*find)(const std::string&, const std::regex&)) {
+  static std::map<std::pair<std::string, std::string>, Finding> found;
+  auto [place, is_new] = found.try_emplace({pattern, text});
+  if (is_new) place->second = find(text, Compiled(pattern));
+  return place->second;
+}
+
+std::vector<std::string> AllMatches(const std::string& text, const std::regex& expression) {
+  return {std::sregex_token_iterator(text.begin(), text.end(), expression), {}};
+}
+
 std::vector<std::string> FindAll(const std::string& text, const char* pattern) {
-  return {std::sregex_token_iterator(text.begin(), text.end(), Compiled(pattern)), {}};
+  return Remembered(text, pattern, AllMatches);
+}
+
+std::optional<std::string> FirstGroup(const std::string& text, const std::regex& expression) {
+  std::smatch match;
+  if (!std::regex_search(text, match, expression)) return std::nullopt;
+  return match.str(1);
 }
 
 // The channels that the text is about.
@@ -72,9 +94,7 @@ Pin LeadPoint(const std::string& place, int channel) {
 }  // namespace
 
 std::optional<std::string> Find(const std::string& text, const char* pattern) {
-  std::smatch match;
-  if (!std::regex_search(text, match, Compiled(pattern))) return std::nullopt;
-  return match.str(1);
+  return Remembered(text, pattern, FirstGroup);
 }
 
 void ApplyAsTold(const std::string& text, Bench& bench) {

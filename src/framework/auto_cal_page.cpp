@@ -1,5 +1,6 @@
 #include "framework/auto_cal_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/bold_font.h"
@@ -22,9 +23,16 @@ dqAutoCalPropertyPage::dqAutoCalPropertyPage(const dqComponentNode* node, int te
 void dqAutoCalPropertyPage::WaitMs(std::uint32_t milliseconds) {
   constexpr std::uint64_t kStepsBetweenLooks = 1000;
   sys::Clock& clock = sys::Use<sys::Clock>();
+  constexpr std::uint64_t kLooksPerMs =
+      std::chrono::milliseconds(1) / (sys::Clock::kSpinStep * kStepsBetweenLooks);
   // The difference stays right when the tick count wraps.
-  for (const std::uint32_t start = clock.TickCount(); clock.TickCount() - start < milliseconds;) {
-    clock.Spin(kStepsBetweenLooks);
+  const std::uint32_t start = clock.TickCount();
+  for (std::uint32_t waited = 0; (waited = clock.TickCount() - start) < milliseconds;) {
+    // All but the last millisecond in one stretch, which cannot reach the end: a tick count that
+    // has moved on by whole milliseconds of spinning shows the same number of them.
+    const std::uint64_t looks =
+        std::max<std::uint64_t>((milliseconds - waited - 1) * kLooksPerMs, 1);
+    clock.Spin(kStepsBetweenLooks * looks);
   }
 }
 

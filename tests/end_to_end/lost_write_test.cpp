@@ -62,8 +62,14 @@ const FileLayout kFileLayouts[] = {
 };
 
 const FileLayout* FileLayoutOf(const host::Procedure& procedure) {
-  for (const FileLayout& layout : kFileLayouts) {
-    if (std::regex_match(procedure.Name(), std::regex(layout.procedures))) return &layout;
+  // Every test process asks this of every procedure as it registers its tests.
+  static const auto* const patterns = [] {
+    auto* compiled = new std::vector<std::regex>;
+    for (const FileLayout& layout : kFileLayouts) compiled->emplace_back(layout.procedures);
+    return compiled;
+  }();
+  for (std::size_t i = 0; i < patterns->size(); ++i) {
+    if (std::regex_match(procedure.Name(), (*patterns)[i])) return &kFileLayouts[i];
   }
   return nullptr;
 }
@@ -100,15 +106,21 @@ std::string FileFor(const FileLayout& layout, const std::vector<std::uint8_t>& s
 // The Wilvet devices trim and keep their outputs' corrections themselves: the library writes none
 // of their memory for them.
 bool StoresNothing(const host::Procedure& procedure) {
-  return std::regex_match(procedure.Name(), std::regex("Wilvet.* output"));
+  static const std::regex* const wilvet_outputs = new std::regex("Wilvet.* output");
+  return std::regex_match(procedure.Name(), *wilvet_outputs);
 }
 
-std::vector<const host::Procedure*> StoringProcedures() {
-  std::vector<const host::Procedure*> storing = test::AllProcedures();
-  std::erase_if(storing, [](const host::Procedure* procedure) {
-    return procedure->make_board(1)->write_log() == nullptr || StoresNothing(*procedure);
-  });
-  return storing;
+// Two suites register their tests from these, in every test process: the boards that tell them
+// apart are made once.
+const std::vector<const host::Procedure*>& StoringProcedures() {
+  static const auto* const storing = [] {
+    auto* procedures = new std::vector<const host::Procedure*>(test::AllProcedures());
+    std::erase_if(*procedures, [](const host::Procedure* procedure) {
+      return procedure->make_board(1)->write_log() == nullptr || StoresNothing(*procedure);
+    });
+    return procedures;
+  }();
+  return *storing;
 }
 
 TEST(StorelessRun, WritesNothingToTheMemory) {

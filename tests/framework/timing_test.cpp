@@ -77,4 +77,24 @@ TEST(WaitMs, WaitsItsTimeWhereverTheTickCountWraps) {
   }
 }
 
+// It looks at the tick count every 100 us, and so ends at the first look at which the count has
+// moved on by the wait, wherever within a millisecond it starts.
+TEST(WaitMs, EndsAtTheFirstLookThatSeesItsTime) {
+  const struct {
+    std::uint64_t started_steps;  // Into the first millisecond.
+    std::uint32_t milliseconds;
+    double waited_us;
+  } cases[] = {
+      {0, 1500, 1'500'000}, {3500, 1500, 1'499'700}, {9999, 1500, 1'499'100},
+      {3500, 1, 700},       {3500, 2, 1700},         {0, 0, 0},
+  };
+  for (const auto& [started_steps, milliseconds, waited_us] : cases) {
+    Processor processor(1);
+    processor.Spin(started_steps);
+    EXPECT_EQ(processor.MicrosecondsOf([&] { dqAutoCalPropertyPage::WaitMs(milliseconds); }),
+              waited_us)
+        << milliseconds << " ms from step " << started_steps;
+  }
+}
+
 }  // namespace

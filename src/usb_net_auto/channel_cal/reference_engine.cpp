@@ -195,12 +195,15 @@ int ReferenceEngine::FitBothReferences(int range, const std::function<double(flo
 }
 
 int ReferenceEngine::Average(std::span<const std::uint16_t> samples, int position, double& mean) {
-  mean = MeanOf(samples);
+  const SampleStatistics spread = StatisticsOf(samples);
+  mean = spread.mean;
   const double centre = mean;
   const double tolerance = mean / 100;
-  const auto stray = std::ranges::find_if(
-      samples, [=](std::uint16_t sample) { return std::abs(sample - centre) > tolerance; });
-  if (stray == samples.end()) return kCalOk;
+  const auto strays = [=](std::uint16_t sample) { return std::abs(sample - centre) > tolerance; };
+  // The samples furthest from the centre are the lowest and the highest: where neither strays,
+  // none does, and a steady reading needs no search.
+  if (!strays(spread.lowest) && !strays(spread.highest)) return kCalOk;
+  const auto stray = std::ranges::find_if(samples, strays);
 
   lout(kLogFailure) << "Avg(" << position << "): " << mean << "  Sample(" << stray - samples.begin()
                     << "): " << *stray << endl;

@@ -27,5 +27,17 @@ class SampleBuffer {
 // Of at least one sample.
 double MeanOf(std::span<const std::uint16_t> samples);
 
+// What a reading makes of a scan of thousands of samples, in one pass over them: their mean, as
+// MeanOf gives it, their standard deviation, the largest step between neighbours, and the lowest
+// and the highest. Of at least one sample.
+struct SampleStatistics {
+  double mean;
+  double deviation;
+  double jump;
+  std::uint16_t lowest;
+  std::uint16_t highest;
+};
+SampleStatistics StatisticsOf(std::span<const std::uint16_t> samples);
+
 // Traces a background scan that could not be started.
 void LogRefusedScan(int error, int board_number, int channel, int count, int rate, int range);

@@ -43,24 +43,6 @@ bool IsPushedOffScale(const FitPoint& point, double full_scale) {
   return is_at_an_end(point.reading, 1) && !is_at_an_end(point.target, kEndZonePart * full_scale);
 }
 
-double DeviationOf(std::span<const std::uint16_t> samples, double mean) {
-  std::uint64_t squares = 0;
-  for (const std::uint32_t sample : samples) squares += sample * sample;
-  const double variance = static_cast<double>(squares) / samples.size() - mean * mean;
-  return std::sqrt(std::max(variance, 0.0));
-}
-
-double LargestJumpOf(std::span<const std::uint16_t> samples) {
-  std::int16_t highest = 0;
-  std::int16_t lowest = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    const auto difference = static_cast<std::int16_t>(samples[i] - samples[i - 1]);
-    highest = std::max(highest, difference);
-    lowest = std::min(lowest, difference);
-  }
-  return std::max<int>(highest, -lowest);
-}
-
 }  // namespace
 
 voxUSBBoardCal::voxUSBBoardCal(UsbDevice device, DQDelay* delay)
@@ -188,9 +170,10 @@ int voxUSBBoardCal::GetRawData(int channel, int range, double& mean, double& dev
   if (samples.empty()) {
     return scan.status_error != dq::kNoError ? CallFailed(scan.status_error) : kScanTimedOut;
   }
-  mean = MeanOf(samples);
-  deviation = DeviationOf(samples, mean);
-  jump = LargestJumpOf(samples);
+  const SampleStatistics statistics = StatisticsOf(samples);
+  mean = statistics.mean;
+  deviation = statistics.deviation;
+  jump = statistics.jump;
   lout(kLogStep) << "avg: " << mean << "   sdv: " << deviation << "   adj_diff<=" << jump << endl;
   return scan.status_error != dq::kNoError ? CallFailed(scan.status_error) : dq::kNoError;
 }
