@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -362,7 +363,7 @@ std::vector<std::string> ReadmeProblems(const std::string& readme, const Rows& r
 
 std::string SourceFile(const std::string& path) {
   std::ostringstream contents;
-  contents << std::ifstream(std::string(TOV_SOURCE_DIR) + "/" + path).rdbuf();
+  contents << std::ifstream(std::filesystem::path(TOV_SOURCE_DIR) / path).rdbuf();
   return contents.str();
 }
 
