@@ -10,6 +10,7 @@
 #include "sim/usb/vox_zunket.h"
 #include "tests/support/runs.h"
 #include "usb_net_auto/common/cal_time.h"
+#include "usb_net_auto/common/step_results.h"
 #include "usb_net_auto/methods.h"
 
 namespace {
@@ -175,6 +176,22 @@ TEST(VoxRun, SaysTheDevicesFailureWhereACallFailsTheRun) {
       said += reason == "The board does not respond.";
     }
     EXPECT_GE(said, 20);
+  }
+}
+
+// A device whose scans never finish gives no reading to converge: the run says what happened, and
+// stores nothing.
+TEST(VoxRun, SaysWhereAScanDidNotComplete) {
+  for (const char* model : {"ZunketA-vox", "ZunketB-vo-153"}) {
+    SCOPED_TRACE(model);
+    const host::Procedure& procedure = test::ProcedureOf(model);
+    const auto board = test::ReadyBoard(procedure);
+    ASSERT_TRUE(board->Inject(sim::Fault::kStuckBusy));
+    const std::vector<std::uint8_t> stored = board->Stored();
+    const host::Report report = host::Calibrate(procedure, *board);
+    EXPECT_EQ(report.outcome, host::Outcome::kFailed);
+    EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text, kScanIncompleteText);
+    EXPECT_EQ(board->Stored(), stored);
   }
 }
 

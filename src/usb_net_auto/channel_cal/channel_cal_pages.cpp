@@ -100,10 +100,7 @@ void ChannelCalPage::CloseSource(ChannelEngine& engine) {
 void ChannelCalPage::ShowFailureMessage() {
   if (read_failed_) return ShowTexts(kIncompleteText, kReadFailedText);
   if (IsDeviceError(ResultCode)) return ShowTexts(kIncompleteText, DeviceMessage(ResultCode));
-  // The device stopped delivering samples: no reading of the step was taken, let alone converged.
-  if (ResultCode == kScanTimedOut) {
-    return ShowTexts(kIncompleteText, "A scan of the inputs did not complete in time.");
-  }
+  if (ResultCode == kScanTimedOut) return ShowTexts(kIncompleteText, kScanIncompleteText);
   EnginePage::ShowFailureMessage();
 }
 

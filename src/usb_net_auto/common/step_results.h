@@ -8,6 +8,8 @@
 // library.
 constexpr std::int32_t kNoUsableReading = 1;  // Unsettled, lost, or giving no finite correction.
 constexpr std::int32_t kScanTimedOut = 27;
+// What a page says of a step whose scan stalled: no reading of it was taken, let alone converged.
+inline constexpr char kScanIncompleteText[] = "A scan of the inputs did not complete in time.";
 constexpr std::int32_t kNoNegativeReference = 28;  // A range whose references hold none below 0 V.
 constexpr std::int32_t kPromptDeclined = 0x200;
 

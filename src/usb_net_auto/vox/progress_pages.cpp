@@ -45,6 +45,8 @@ std::string ReasonText(std::int32_t result, const std::string& range) {
   switch (result & 0xFF) {
     case kNoUsableReading:
       return "Input readings failed to converge.";
+    case kScanTimedOut:
+      return kScanIncompleteText;
     case kNoNegativeReference:
       return sys::Format(
           "No stored reference below 0 V for the %s range. Its correction is left as it was.",
