@@ -191,6 +191,7 @@ TEST(VoxRun, SaysWhereAScanDidNotComplete) {
     const host::Report report = host::Calibrate(procedure, *board);
     EXPECT_EQ(report.outcome, host::Outcome::kFailed);
     EXPECT_EQ(report.transcript.entries.back().window.Item(kStep).text, kScanIncompleteText);
+    EXPECT_THAT(report.transcript.Clipped(), testing::IsEmpty());
     EXPECT_EQ(board->Stored(), stored);
   }
 }
